@@ -1,0 +1,312 @@
+#include "app/Unit1.h"
+
+#include "app/document.h"
+#include "app/document_editor.h"
+#include "app/message_box.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont windowFont(int pixels)
+{
+    QFont font;
+    // The Japanese face the documents were written for, then what this
+    // system has for Japanese.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QAction* addMenuItem(QWidget* menu, QObject* owner, const char* name, const QString& caption)
+{
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& documentArgument, QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
+    setGeometry(190, 105, 700, 500);
+    setFont(windowFont(12));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* coolBar = new QFrame(central);
+    coolBar->setObjectName(QStringLiteral("CoolBar1"));
+    coolBar->setFrameShape(QFrame::StyledPanel);
+    auto* coolLayout = new QVBoxLayout(coolBar);
+    coolLayout->setContentsMargins(2, 2, 2, 2);
+    PageControl1 = new QTabWidget(coolBar);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    coolLayout->addWidget(PageControl1);
+    layout->addWidget(coolBar);
+
+    RichEdit1 = new DocumentEditor(central);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setFont(windowFont(16));
+    RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
+    RichEdit1->setPlainText(DefaultDocument());
+    layout->addWidget(RichEdit1, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildPalette();
+
+    setWindowTitle(CaptionPrefix);
+    loadStartDocument(documentArgument);
+    RichEdit1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::onClick(QAbstractButton* control, Handler handler)
+{
+    connect(control, &QAbstractButton::clicked, this, [this, control, handler] {
+        (this->*handler)(control);
+    });
+}
+
+void TForm1::onStateChange(QCheckBox* box, Handler handler)
+{
+    connect(box, &QCheckBox::stateChanged, this, [this, box, handler] { (this->*handler)(box); });
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("File1"));
+    connect(addMenuItem(file, this, "New1", QStringLiteral("新規作成(&N)")), &QAction::triggered,
+            this, [this] { New1Click(sender()); });
+    file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    connect(addMenuItem(file, this, "Open1", QStringLiteral("開く(&O)")), &QAction::triggered,
+            this, [this] { Open1Click(sender()); });
+    connect(addMenuItem(file, this, "Save2", QStringLiteral("上書き保存(&S)")), &QAction::triggered,
+            this, [this] { Save2Click(sender()); });
+    connect(addMenuItem(file, this, "Save1", QStringLiteral("名前を付けて保存(&A)")),
+            &QAction::triggered, this, [this] { Save1Click(sender()); });
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    connect(addMenuItem(file, this, "Exit1", QStringLiteral("終了(&X)")), &QAction::triggered,
+            this, [this] { Exit1Click(sender()); });
+
+    auto* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("Help1"));
+    connect(addMenuItem(help, this, "About1", QStringLiteral("バージョン情報(&A)")),
+            &QAction::triggered, this, [this] { About1Click(sender()); });
+
+    addMenuItem(bar, this, "N3", QStringLiteral("----------"))->setEnabled(false);
+    // A bare entry on the bar: it acts at once, no menu opens.
+    connect(addMenuItem(bar, this, "Undo2", QStringLiteral("元に戻す")), &QAction::triggered,
+            this, [this] { Undo1Click(sender()); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(addMenuItem(PopupMenu1, this, "Undo1", QStringLiteral("元に戻す")),
+            &QAction::triggered, this, [this] { Undo1Click(sender()); });
+    connect(addMenuItem(PopupMenu1, this, "Cut1", QStringLiteral("切り取り")),
+            &QAction::triggered, this, [this] { Cut1Click(sender()); });
+    connect(addMenuItem(PopupMenu1, this, "Copy1", QStringLiteral("コピー")),
+            &QAction::triggered, this, [this] { Copy1Click(sender()); });
+    connect(addMenuItem(PopupMenu1, this, "Paste1", QStringLiteral("貼り付け")),
+            &QAction::triggered, this, [this] { Paste1Click(sender()); });
+    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TForm1::buildPalette()
+{
+    struct Page {
+        const char* sheet;
+        QString caption;
+        const char* scroller;
+        const char* toolBar;
+        void (TForm1::*build)(QToolBar*);
+    };
+    const Page pages[] = {
+        {"TabSheetBody", QStringLiteral("BODY"), "PageScrollerBody", "ToolBarBody", &TForm1::buildBodyTab},
+        {"TabSheetChar", QStringLiteral("文字系"), "PageScrollerFont", "ToolBarChar", &TForm1::buildCharTab},
+        {"TabSheetLink", QStringLiteral("リンク、イメージ系"), "PageScrollerLink", "ToolBarLink", &TForm1::buildLinkTab},
+        {"TabSheetSent", QStringLiteral("文章構成系"), "PageScrollerSent", "ToolBarSent", &TForm1::buildSentTab},
+        {"TabSheetTable", QStringLiteral("テーブル"), "PageScrollerTable", "ToolBarTable", &TForm1::buildTableTab},
+        {"TabSheetList", QStringLiteral("リスト"), "PageScrollerList", "ToolBarList", &TForm1::buildListTab},
+        {"TabSheetForm", QStringLiteral("フォーム"), "PageScrollerForm", "ToolBarForm", &TForm1::buildFormTab},
+        {"TabSheetFram", QStringLiteral("フレーム"), "PageScrollerFram", "ToolBarFram", &TForm1::buildFramTab},
+    };
+    for (const Page& page : pages) {
+        auto* sheet = new QWidget(PageControl1);
+        sheet->setObjectName(QLatin1String(page.sheet));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+
+        // The scroller moves the tool bar sideways when the window is too
+        // narrow for it.
+        auto* scroller = new QScrollArea(sheet);
+        scroller->setObjectName(QLatin1String(page.scroller));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroller->setWidgetResizable(false);
+
+        auto* bar = new QToolBar(scroller);
+        bar->setObjectName(QLatin1String(page.toolBar));
+        bar->setIconSize(QSize(16, 16));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        (this->*page.build)(bar);
+        bar->adjustSize();
+        bar->resize(bar->sizeHint());
+        scroller->setWidget(bar);
+        scroller->setFixedHeight(bar->sizeHint().height()
+                                 + scroller->horizontalScrollBar()->sizeHint().height());
+        sheetLayout->addWidget(scroller);
+        PageControl1->addTab(sheet, page.caption);
+    }
+    PageControl1->setCurrentIndex(1);  // the character tags
+}
+
+void TForm1::loadStartDocument(const QString& documentArgument)
+{
+    QString refused;
+    if (!documentArgument.isEmpty()) {
+        setDocumentPath(documentArgument);
+        if (QFileInfo::exists(documentArgument)) {
+            const ReadResult read = readDocumentFile(documentArgument);
+            if (read.ok()) {
+                setDocument(read.text, read.format);
+            } else {
+                // Never keep the path of a file we could not take whole: a
+                // later save would overwrite it with the start text.
+                setDocumentPath(QString());
+                refused = read.error;
+            }
+        }
+    } else if (QFileInfo::exists(TemplateFile())) {
+        const ReadResult read = readDocumentFile(TemplateFile());
+        if (read.ok())
+            setDocument(read.text, read.format);
+        else
+            refused = read.error;
+    }
+    if (RichEdit1->textCursor().position() != 0) {
+        QTextCursor start = RichEdit1->textCursor();
+        start.setPosition(0);
+        RichEdit1->setTextCursor(start);
+    }
+    setModified(false);
+    if (!refused.isEmpty()) {
+        // Shown once the event loop runs, over the window.
+        QTimer::singleShot(0, this, [this, refused] {
+            showMessage(this, refused, Caption::ReadError);
+        });
+    }
+}
+
+void TForm1::setDocument(const QString& text, const FileFormat& format)
+{
+    RichEdit1->setPlainText(text);
+    documentFormat_ = format;
+    QTextCursor start = RichEdit1->textCursor();
+    start.setPosition(0);
+    RichEdit1->setTextCursor(start);
+    setModified(false);
+}
+
+QString TForm1::DocumentPath() const
+{
+    return windowTitle().mid(CaptionPrefix.size());
+}
+
+void TForm1::setDocumentPath(const QString& path)
+{
+    setWindowTitle(CaptionPrefix + path);
+}
+
+bool TForm1::Modified() const
+{
+    return RichEdit1->document()->isModified();
+}
+
+void TForm1::setModified(bool modified)
+{
+    RichEdit1->document()->setModified(modified);
+}
+
+QFileDialog* TForm1::OpenDialog1()
+{
+    if (!openDialog_) {
+        openDialog_ = new QFileDialog(this);
+        openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name that does not exist is fine: ".html" may be added to it.
+        openDialog_->setFileMode(QFileDialog::AnyFile);
+        openDialog_->setNameFilters({QStringLiteral("HTMLファイル(*.htm ; *.html)"),
+                                     QStringLiteral("*.htm"), QStringLiteral("*.html")});
+        openDialog_->setSizeGripEnabled(true);
+    }
+    return openDialog_;
+}
+
+QFileDialog* TForm1::SaveDialog1()
+{
+    if (!saveDialog_) {
+        saveDialog_ = new QFileDialog(this);
+        saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+        saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
+        saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+        saveDialog_->setFileMode(QFileDialog::AnyFile);
+        saveDialog_->setNameFilters({QStringLiteral("HTMLファイル(*.htm ; *.html)"),
+                                     QStringLiteral("全てのファイル (*)"),
+                                     QStringLiteral("*.html"), QStringLiteral("*.htm")});
+        saveDialog_->setSizeGripEnabled(true);
+    }
+    return saveDialog_;
+}
+
+QColorDialog* TForm1::ColorDialog1()
+{
+    if (!colorDialog_) {
+        colorDialog_ = new QColorDialog(Qt::black, this);
+        colorDialog_->setObjectName(QStringLiteral("ColorDialog1"));
+        colorDialog_->setOption(QColorDialog::DontUseNativeDialog);
+    }
+    return colorDialog_;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}

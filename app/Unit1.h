@@ -1,0 +1,172 @@
+#pragma once
+#include <QMainWindow>
+
+#include "app/document_file.h"
+
+class DocumentEditor;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+// The main window: the palette of tag buttons above the editor pane, the
+// menus and the document (text, path in the caption, modified flag).
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Builds the window and loads the first document: the file named by
+    // `documentArgument`, else the template, else the built-in start text.
+    explicit TForm1(const QString& documentArgument, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- the document --------------------------------------------------
+    QString DocumentPath() const;
+    void setDocumentPath(const QString& path);
+    bool Modified() const;
+    void setModified(bool modified);
+    // The selected text, its line breaks given as CR LF.
+    QString SelText() const;
+    // The one way generated text enters the editor: replaces the selection
+    // as one undo step, leaves the caret behind it, marks the document
+    // modified and never touches the clipboard. Refused with a message when
+    // the document would grow past its limit; returns whether it went in.
+    bool InsertSnippet(const QString& snippet);
+    DocumentEditor* editor() const { return RichEdit1; }
+    const FileFormat& documentFormat() const { return documentFormat_; }
+
+    // Dialogs shared by several commands; made on first use.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
+    QColorDialog* ColorDialog1();
+
+    // --- file commands ------------------------------------------------
+    void New1Click(QObject* Sender);
+    void Open1Click(QObject* Sender);
+    void Save2Click(QObject* Sender);
+    void Save1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    // The change prompt of closing; returns false when the window must stay.
+    bool FormClose();
+
+    // --- edit commands and version ------------------------------------
+    void Undo1Click(QObject* Sender);
+    void Cut1Click(QObject* Sender);
+    void Copy1Click(QObject* Sender);
+    void Paste1Click(QObject* Sender);
+    void About1Click(QObject* Sender);
+
+    // --- wrapping and single tags ---------------------------------------
+    void ToolButtonChar1Click(QObject* Sender);
+    void ToolButtonSent2Click(QObject* Sender);
+    void ToolButtonSent6Click(QObject* Sender);
+    void ToolButtonTable2Click(QObject* Sender);
+
+    // --- option and colour check boxes ------------------------------------
+    void CheckBoxBody2Click(QObject* Sender);
+    void CheckBoxFont2Click(QObject* Sender);
+
+    // --- body tab --------------------------------------------------------
+    void ToolButtonBody1Click(QObject* Sender);
+    void CheckBoxBody1Click(QObject* Sender);
+
+    // --- character tab: font --------------------------------------------
+    void ToolButtonChar11Click(QObject* Sender);
+    void CheckBoxFont1Click(QObject* Sender);
+    void CheckBoxFont3Click(QObject* Sender);
+    void ButtonFont3Click(QObject* Sender);
+
+    // --- link and image tab ----------------------------------------------
+    void ToolButtonLink1Click(QObject* Sender);
+    void ToolButtonLink2Click(QObject* Sender);
+    void CheckBoxLink1Click(QObject* Sender);
+    void CheckBoxLink2Click(QObject* Sender);
+
+    // --- text structure tab ----------------------------------------------
+    void ComboBoxSent1Change(QObject* Sender);
+    void ToolButtonSent1Click(QObject* Sender);
+    void ToolButtonSent5Click(QObject* Sender);
+    void ToolButtonSent7Click(QObject* Sender);
+    void CheckBoxSent1Click(QObject* Sender);
+    void CheckBoxSent5Click(QObject* Sender);
+    void CheckBoxSent7Click(QObject* Sender);
+    void CheckBoxSent7_1Click(QObject* Sender);
+    void CheckBoxSent7_2Click(QObject* Sender);
+
+    // --- table tab ---------------------------------------------------------
+    void ToolButtonTable1Click(QObject* Sender);
+    void CheckBoxTable1_2Click(QObject* Sender);
+
+    // --- list tab ------------------------------------------------------------
+    void ToolButtonList1Click(QObject* Sender);
+    void ToolButtonList6Click(QObject* Sender);
+
+    // --- form and frame tabs ---------------------------------------------
+    void ToolButtonForm1Click(QObject* Sender);
+    void ToolButtonFram1Click(QObject* Sender);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Handler = void (TForm1::*)(QObject*);
+    // Runs `handler` with the control as Sender: on a click, or on every
+    // change of a check box's state (program changes included).
+    void onClick(QAbstractButton* control, Handler handler);
+    void onStateChange(QCheckBox* box, Handler handler);
+
+    void buildMenus();
+    void buildPalette();
+    void loadStartDocument(const QString& documentArgument);
+    void setDocument(const QString& text, const FileFormat& format);
+    // Save steps that report whether the document reached the disk.
+    bool writeDocument(const QString& path);
+    bool saveDocument();
+    bool saveDocumentAs();
+    // The change prompt; false when the command must stop to keep the text.
+    bool askToSaveChanges();
+
+    // One function per palette tab fills its tool bar (palettes/*_tab.cpp).
+    void buildBodyTab(QToolBar* bar);
+    void buildCharTab(QToolBar* bar);
+    void buildLinkTab(QToolBar* bar);
+    void buildSentTab(QToolBar* bar);
+    void buildTableTab(QToolBar* bar);
+    void buildListTab(QToolBar* bar);
+    void buildFormTab(QToolBar* bar);
+    void buildFramTab(QToolBar* bar);
+
+    DocumentEditor* RichEdit1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    QColorDialog* colorDialog_ = nullptr;
+    FileFormat documentFormat_;
+
+    // --- controls of the body tab ---
+
+    // --- controls of the character tab ---
+
+    // --- controls of the link and image tab ---
+
+    // --- controls of the text structure tab ---
+
+    // --- controls of the table tab ---
+
+    // --- controls of the list tab ---
+
+    // --- controls of the form tab ---
+
+    // --- controls of the frame tab ---
+};

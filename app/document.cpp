@@ -1,0 +1,53 @@
+#include "app/document.h"
+
+#include <QCoreApplication>
+
+QString DefaultDocument()
+{
+    return QStringLiteral(
+        "<HTML>\r\n"
+        "<HEAD>\r\n"
+        "<META name=\"GENERATOR\" content=\"pelto\">\r\n"
+        "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n"
+        "<TITLE></TITLE>\r\n"
+        "</HEAD>\r\n"
+        "<BODY>\r\n"
+        "\r\n"
+        "</BODY>\r\n"
+        "</HTML>\r\n");
+}
+
+namespace {
+
+// Position of the separator before the last path component, or -1.
+qsizetype lastSeparator(const QString& path)
+{
+    qsizetype at = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    at = qMax(at, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+    return at;
+}
+
+} // namespace
+
+QString withHtmlExtension(const QString& name)
+{
+    if (name.lastIndexOf(QLatin1Char('.')) > lastSeparator(name))
+        return name;
+    return name + QStringLiteral(".html");
+}
+
+QString templateFilePathFor(const QString& executablePath)
+{
+    const qsizetype slash = lastSeparator(executablePath);
+    const qsizetype dot = executablePath.lastIndexOf(QLatin1Char('.'));
+    // Only a dot in the file name itself counts, never one in a folder name.
+    const QString stem = dot > slash ? executablePath.left(dot) : executablePath;
+    return stem + QStringLiteral(".ini");
+}
+
+QString TemplateFile()
+{
+    return templateFilePathFor(QCoreApplication::applicationFilePath());
+}

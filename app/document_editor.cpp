@@ -1,0 +1,75 @@
+#include "app/document_editor.h"
+
+#include "app/document_file.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+DocumentEditor::DocumentEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(false);
+}
+
+int DocumentEditor::length() const
+{
+    // characterCount() includes the final paragraph separator, which is not text.
+    return document()->characterCount() - 1;
+}
+
+bool DocumentEditor::fits(int added) const
+{
+    const QTextCursor cursor = textCursor();
+    const int selected = cursor.selectionEnd() - cursor.selectionStart();
+    return qint64(length()) - selected + added <= MaxDocumentLength;
+}
+
+void DocumentEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Enter would put a Unicode line separator into the text, which
+        // no HTML file here can hold; it is an ordinary line break instead.
+        QKeyEvent plain(event->type(), event->key(),
+                        event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    const QString typed = event->text();
+    const bool addsText = isReturn || event->key() == Qt::Key_Tab
+        || (!typed.isEmpty() && typed.at(0).isPrint());
+    if (addsText && !isReadOnly() && !fits(isReturn ? 1 : int(typed.size()))) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !fits(int(event->commitString().size()))) {
+        QApplication::beep();
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void DocumentEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText() && !fits(documentLength(source->text()))) {
+        QApplication::beep();
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}

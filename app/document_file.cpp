@@ -1,0 +1,481 @@
+#include "app/document_file.h"
+
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <vector>
+
+namespace {
+
+// The Windows form of Shift_JIS: what Japanese Windows tools write as "Shift_JIS".
+const char* const ShiftJisName = "windows-31j";
+const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
+
+// Characters QTextDocument turns into paragraph breaks; a file holding them
+// would not come back from the editor as it went in.
+constexpr char16_t ParagraphSeparator = 0x2029;
+constexpr char16_t BeginningOfFrame = 0xFDD0;
+constexpr char16_t EndOfFrame = 0xFDD1;
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString codeName(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+// Shows the character itself only where it is visible on its own.
+QString describeCharacter(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    const bool visible = QChar::isPrint(c) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+    if (!visible)
+        return codeName(c);
+    return QStringLiteral("「%1」(%2)").arg(QString::fromUcs4(&c, 1), codeName(c));
+}
+
+QString breakString(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf: return QStringLiteral("\n");
+    case LineBreak::Cr: return QStringLiteral("\r");
+    case LineBreak::CrLf: break;
+    }
+    return QStringLiteral("\r\n");
+}
+
+// Stateless, so input cut off in the middle of a character is an error.
+QStringDecoder makeDecoder(TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8) {
+        // The mark is stripped by the caller; a second one is text and must stay.
+        return QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    }
+    return QStringDecoder(ShiftJisName, QStringConverter::Flag::Stateless);
+}
+
+QStringEncoder makeEncoder(TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return QStringEncoder(ShiftJisName, QStringConverter::Flag::Stateless);
+}
+
+bool decodes(TextEncoding encoding, QByteArrayView bytes, QString* text = nullptr)
+{
+    QStringDecoder decoder = makeDecoder(encoding);
+    QString decoded = decoder(bytes);
+    if (text)
+        *text = std::move(decoded);
+    return !decoder.hasError();
+}
+
+bool isShiftJisLeadByte(uchar b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Offset of the first byte that does not decode, found by bisecting on
+// character boundaries: the decoder itself does not say where it failed.
+qsizetype firstInvalidByte(const QByteArray& bytes, qsizetype start, TextEncoding encoding)
+{
+    const qsizetype size = bytes.size();
+    std::vector<bool> characterStarts(size_t(size) + 1, false);
+    characterStarts[size_t(size)] = true;
+    for (qsizetype i = start; i < size;) {
+        characterStarts[size_t(i)] = true;
+        if (encoding == TextEncoding::ShiftJis) {
+            i += isShiftJisLeadByte(uchar(bytes[i])) ? 2 : 1;
+        } else {
+            ++i;
+            while (i < size && (uchar(bytes[i]) & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    const auto boundaryAtOrBefore = [&](qsizetype offset) {
+        while (!characterStarts[size_t(offset)])
+            --offset;
+        return offset;
+    };
+    const auto cleanUpTo = [&](qsizetype offset) {
+        return decodes(encoding, QByteArrayView(bytes).sliced(start, boundaryAtOrBefore(offset) - start));
+    };
+    qsizetype good = start;
+    qsizetype bad = size;
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        if (cleanUpTo(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return boundaryAtOrBefore(good);
+}
+
+QString invalidByteText(const QByteArray& bytes, qsizetype offset)
+{
+    return QStringLiteral("%1バイト目: 0x%2").arg(offset + 1).arg(QString::number(uchar(bytes[offset]), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+bool hasNonAscii(QByteArrayView bytes)
+{
+    for (const char b : bytes) {
+        if (uchar(b) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// UTF-16 units of the character at index: 2 for a surrogate pair, else 1.
+qsizetype characterSize(const QString& text, qsizetype index)
+{
+    return text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate() ? 2 : 1;
+}
+
+char32_t characterAt(const QString& text, qsizetype index)
+{
+    if (characterSize(text, index) == 2)
+        return QChar::surrogateToUcs4(text[index], text[index + 1]);
+    return text[index].unicode();
+}
+
+int lineAt(const QString& text, qsizetype index)
+{
+    return int(QStringView(text).first(index).count(QLatin1Char('\n'))) + 1;
+}
+
+// All break kinds become '\n'.
+QString withNewlines(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            result += QLatin1Char('\n');
+        } else if (c == ParagraphSeparator) {
+            result += QLatin1Char('\n');
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+ReadResult refusal(ReadStatus status, const QString& error)
+{
+    ReadResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+QString tooLongText()
+{
+    return QStringLiteral("ファイルが長すぎるため開けません（%1文字まで）。").arg(MaxDocumentLength);
+}
+
+// Where the text, encoded again, first differs from the bytes it came from.
+ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, const QByteArray& bytes)
+{
+    QStringEncoder encoder = makeEncoder(format.encoding);
+    const QByteArray lineBreak = breakString(format.lineBreak).toLatin1();
+    qsizetype position = format.byteOrderMark ? Utf8Mark.size() : 0;
+    int line = 1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = characterSize(text, i);
+        const char32_t c = characterAt(text, i);
+        const QByteArray piece = c == U'\n' ? lineBreak : QByteArray(encoder(QStringView(text).sliced(i, units)));
+        const bool same = !encoder.hasError() && piece.size() <= bytes.size() - position
+                && QByteArrayView(bytes).sliced(position, piece.size()) == piece;
+        if (!same) {
+            return refusal(ReadStatus::NotFaithful,
+                           QStringLiteral("%1 は元のとおりに %2 で保存し直せない文字のため、開けません（%3行目）。")
+                               .arg(describeCharacter(c), encodingName(format.encoding))
+                               .arg(line));
+        }
+        position += piece.size();
+        if (c == U'\n')
+            ++line;
+        i += units;
+    }
+    return refusal(ReadStatus::NotFaithful,
+                   QStringLiteral("元のとおりに %1 で保存し直せない内容のため、開けません。").arg(encodingName(format.encoding)));
+}
+
+} // namespace
+
+bool operator==(const FileFormat& a, const FileFormat& b)
+{
+    return a.encoding == b.encoding && a.byteOrderMark == b.byteOrderMark && a.lineBreak == b.lineBreak;
+}
+
+bool operator!=(const FileFormat& a, const FileFormat& b)
+{
+    return !(a == b);
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
+}
+
+int documentLength(const QString& text)
+{
+    return int(text.size() - text.count(QLatin1String("\r\n")));
+}
+
+ReadResult decodeDocument(const QByteArray& bytes)
+{
+    if (bytes.size() > MaxDocumentFileSize)
+        return refusal(ReadStatus::TooLong, tooLongText());
+    if (bytes.contains('\0'))
+        return refusal(ReadStatus::ZeroByte, QStringLiteral("ファイルにNULバイト(0x00)が含まれているため、開けません。"));
+
+    FileFormat format;
+    QString decoded;
+    if (bytes.startsWith(Utf8Mark)) {
+        format.encoding = TextEncoding::Utf8;
+        format.byteOrderMark = true;
+        if (!decodes(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
+            const qsizetype offset = firstInvalidByte(bytes, Utf8Mark.size(), TextEncoding::Utf8);
+            return refusal(ReadStatus::InvalidEncoding,
+                           QStringLiteral("UTF-8 の BOM がありますが、UTF-8 として正しくない内容のため、開けません（%1）。")
+                               .arg(invalidByteText(bytes, offset)));
+        }
+    } else if (hasNonAscii(bytes) && decodes(TextEncoding::Utf8, bytes, &decoded)) {
+        format.encoding = TextEncoding::Utf8;
+    } else if (!decodes(TextEncoding::ShiftJis, bytes, &decoded)) {
+        // Name the place where the file breaks off as the encoding it looks like
+        // up to there: UTF-8 once a multi-byte sequence has gone by, else Shift_JIS.
+        const qsizetype utf8Offset = firstInvalidByte(bytes, 0, TextEncoding::Utf8);
+        const qsizetype offset = hasNonAscii(bytes.first(utf8Offset))
+            ? utf8Offset
+            : firstInvalidByte(bytes, 0, TextEncoding::ShiftJis);
+        return refusal(ReadStatus::InvalidEncoding,
+                       QStringLiteral("ファイルが Shift_JIS としても UTF-8 としても正しくないため、開けません（%1）。")
+                           .arg(invalidByteText(bytes, offset)));
+    }
+
+    qsizetype crLfCount = 0;
+    qsizetype lfCount = 0;
+    qsizetype crCount = 0;
+    QString text;
+    text.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < decoded.size() && decoded[i + 1] == QLatin1Char('\n')) {
+                ++crLfCount;
+                ++i;
+            } else {
+                ++crCount;
+            }
+            text += QLatin1Char('\n');
+        } else {
+            if (c == QLatin1Char('\n'))
+                ++lfCount;
+            text += c;
+        }
+    }
+    if ((crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1) {
+        return refusal(ReadStatus::MixedLineBreaks,
+                       QStringLiteral("改行コード（CR LF / LF / CR）が混在しているため、元のとおりに保存できません。\n"
+                                      "改行コードをそろえてから開いてください。"));
+    }
+    format.lineBreak = lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
+
+    if (text.size() > MaxDocumentLength)
+        return refusal(ReadStatus::TooLong, tooLongText());
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == ParagraphSeparator || c == BeginningOfFrame || c == EndOfFrame) {
+            return refusal(ReadStatus::NotFaithful,
+                           QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
+                               .arg(describeCharacter(c))
+                               .arg(lineAt(text, i)));
+        }
+    }
+
+    const EncodeResult encoded = encodeDocument(text, format);
+    if (!encoded.ok || encoded.bytes != bytes)
+        return unfaithfulRefusal(text, format, bytes);
+
+    ReadResult result;
+    result.status = ReadStatus::Ok;
+    result.text = text;
+    result.format = format;
+    return result;
+}
+
+ReadResult readDocumentFile(const QString& path)
+{
+    const auto withPath = [&path](ReadResult result) {
+        result.error += QLatin1Char('\n') + nativePath(path);
+        return result;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません。")));
+    // Checked before opening: opening a pipe would wait for a writer.
+    if (!info.isFile())
+        return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
+    if (info.size() > MaxDocumentFileSize)
+        return withPath(refusal(ReadStatus::TooLong, tooLongText()));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())));
+    }
+    // Bounded by the size limit even if the file grows while it is read.
+    QByteArray bytes;
+    bytes.reserve(qMin(file.size(), MaxDocumentFileSize));
+    char buffer[65536];
+    for (;;) {
+        const qint64 count = file.read(buffer, sizeof buffer);
+        if (count < 0) {
+            return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString())));
+        }
+        if (count == 0)
+            break;
+        if (bytes.size() + count > MaxDocumentFileSize)
+            return withPath(refusal(ReadStatus::TooLong, tooLongText()));
+        bytes.append(buffer, count);
+    }
+
+    ReadResult result = decodeDocument(bytes);
+    if (!result.ok())
+        result = withPath(result);
+    return result;
+}
+
+EncodeResult encodeDocument(const QString& text, const FileFormat& format)
+{
+    const QString lines = withNewlines(text);
+    const auto unencodable = [&](char32_t c, qsizetype index) {
+        EncodeResult result;
+        result.error = QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
+                           .arg(describeCharacter(c), encodingName(format.encoding))
+                           .arg(lineAt(lines, index));
+        return result;
+    };
+
+    // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
+    // marks would make a file the editor refuses to open; so check them here.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines[i];
+        if (characterSize(lines, i) == 2) {
+            ++i;
+        } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
+            return unencodable(c.unicode(), i);
+        }
+    }
+
+    QString output = lines;
+    if (format.lineBreak != LineBreak::Lf)
+        output.replace(QLatin1Char('\n'), breakString(format.lineBreak));
+    QStringEncoder encoder = makeEncoder(format.encoding);
+    const QByteArray encoded = encoder(output);
+    if (encoder.hasError()) {
+        QStringEncoder single = makeEncoder(format.encoding);
+        for (qsizetype i = 0; i < lines.size();) {
+            const qsizetype units = characterSize(lines, i);
+            const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
+            if (single.hasError())
+                return unencodable(characterAt(lines, i), i);
+            i += units;
+        }
+        EncodeResult result;
+        result.error = QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(format.encoding));
+        return result;
+    }
+
+    EncodeResult result;
+    result.ok = true;
+    if (format.encoding == TextEncoding::Utf8 && format.byteOrderMark)
+        result.bytes = Utf8Mark + encoded;
+    else
+        result.bytes = encoded;
+    return result;
+}
+
+namespace {
+
+WriteResult writeFailure(WriteStatus status, const QString& error)
+{
+    return WriteResult{status, error};
+}
+
+// Follows a chain of links to the file that is really written, even when the
+// last link points to nothing yet. Fails on a loop.
+bool resolveLinks(const QString& path, QString* target)
+{
+    QString current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            *target = current;
+            return true;
+        }
+        current = info.symLinkTarget();
+        if (current.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+WriteResult writeDocumentFile(const QString& path, const QString& text, const FileFormat& format)
+{
+    const EncodeResult encoded = encodeDocument(text, format);
+    if (!encoded.ok)
+        return writeFailure(WriteStatus::Unencodable, encoded.error);
+
+    QString target;
+    if (!resolveLinks(path, &target)) {
+        return writeFailure(WriteStatus::CannotOpen,
+                            QStringLiteral("リンク先をたどれないため、保存できません。\n%1").arg(nativePath(path)));
+    }
+    const QFileInfo info(target);
+    const bool exists = info.exists();
+    // QSaveFile would rename over a pipe or a device and put a plain file in its place.
+    if (exists && !info.isFile()) {
+        return writeFailure(WriteStatus::NotRegularFile,
+                            QStringLiteral("フォルダーや特殊なファイルには保存できません。\n%1").arg(nativePath(path)));
+    }
+    if (exists && !info.isWritable())
+        return writeFailure(WriteStatus::ReadOnly, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+
+    const QString untouched = exists ? QStringLiteral("\n元のファイルはそのままです。") : QString();
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return writeFailure(WriteStatus::CannotOpen,
+                            QStringLiteral("ファイルを作成できないため、保存できません。\n%1\n（%2）")
+                                .arg(nativePath(path), file.errorString()));
+    }
+    if (file.write(encoded.bytes) != encoded.bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return writeFailure(WriteStatus::WriteFailed,
+                            QStringLiteral("ファイルへの書き込みに失敗したため、保存できません。%1\n%2\n（%3）")
+                                .arg(untouched, nativePath(path), reason));
+    }
+    if (!file.commit()) {
+        return writeFailure(WriteStatus::CommitFailed,
+                            QStringLiteral("ファイルの保存を完了できませんでした。%1\n%2\n（%3）")
+                                .arg(untouched, nativePath(path), file.errorString()));
+    }
+    return WriteResult{WriteStatus::Ok, QString()};
+}

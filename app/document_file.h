@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Longest document the editor holds, in characters; a line break counts as one.
+inline constexpr int MaxDocumentLength = 524288;
+
+// Largest file worth reading: a UTF-8 mark plus four bytes per character.
+// Anything bigger is refused from its size alone.
+inline constexpr qint64 MaxDocumentFileSize = 4 * qint64(MaxDocumentLength) + 3;
+
+enum class TextEncoding { ShiftJis, Utf8 };
+enum class LineBreak { CrLf, Lf, Cr };
+
+struct FileFormat {
+    TextEncoding encoding = TextEncoding::ShiftJis;
+    bool byteOrderMark = false;      // UTF-8 only
+    LineBreak lineBreak = LineBreak::CrLf;
+};
+bool operator==(const FileFormat&, const FileFormat&);
+bool operator!=(const FileFormat&, const FileFormat&);
+
+enum class ReadStatus { Ok, CannotOpen, NotRegularFile, TooLong, ZeroByte, InvalidEncoding, MixedLineBreaks, NotFaithful };
+struct ReadResult {
+    ReadStatus status = ReadStatus::CannotOpen;
+    QString text;          // '\n' line breaks
+    FileFormat format;
+    QString error;         // Japanese message for the user when status != Ok
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Accepts only bytes that encodeDocument() gives back unchanged.
+ReadResult decodeDocument(const QByteArray& bytes);
+ReadResult readDocumentFile(const QString& path);
+
+enum class WriteStatus { Ok, Unencodable, ReadOnly, NotRegularFile, CannotOpen, WriteFailed, CommitFailed };
+struct EncodeResult { bool ok = false; QByteArray bytes; QString error; };
+
+// Line breaks in text may be '\n', "\r\n", '\r' or U+2029 (as QTextDocument::toRawText() gives them).
+EncodeResult encodeDocument(const QString& text, const FileFormat& format);
+struct WriteResult { WriteStatus status = WriteStatus::CannotOpen; QString error; bool ok() const { return status == WriteStatus::Ok; } };
+
+// Writes atomically: on any failure the file on disk is left as it was.
+WriteResult writeDocumentFile(const QString& path, const QString& text, const FileFormat& format);
+
+int documentLength(const QString& text);  // characters as the editor counts them ("\r\n" counts one)
+
+// Name of the encoding as shown to the user, e.g. "Shift_JIS".
+QString encodingName(TextEncoding encoding);

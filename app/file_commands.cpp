@@ -1,0 +1,142 @@
+// New, open, save, save as, exit and the change prompt on closing.
+#include "app/Unit1.h"
+
+#include "app/document.h"
+#include "app/document_editor.h"
+#include "app/message_box.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// Where a dialog starts: the document's own file, or nothing chosen.
+void presetDialog(QFileDialog* dialog, const QString& documentPath)
+{
+    if (documentPath.isEmpty()) {
+        dialog->selectFile(QString());
+        return;
+    }
+    const QFileInfo info(documentPath);
+    dialog->setDirectory(info.absolutePath());
+    dialog->selectFile(info.absoluteFilePath());
+}
+
+// The name chosen in a dialog after the ".html" rule, or empty when cancelled.
+QString chooseName(QFileDialog* dialog, const QString& documentPath)
+{
+    presetDialog(dialog, documentPath);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return withHtmlExtension(dialog->selectedFiles().constFirst());
+}
+
+} // namespace
+
+bool TForm1::writeDocument(const QString& path)
+{
+    const WriteResult written =
+        writeDocumentFile(path, RichEdit1->document()->toRawText(), documentFormat_);
+    if (!written.ok()) {
+        showMessage(this, written.error, Caption::WriteError);
+        return false;
+    }
+    setModified(false);
+    return true;
+}
+
+bool TForm1::saveDocument()
+{
+    if (DocumentPath().isEmpty())
+        return saveDocumentAs();
+    return writeDocument(DocumentPath());
+}
+
+bool TForm1::saveDocumentAs()
+{
+    QFileDialog* dialog = SaveDialog1();
+    const QString name = chooseName(dialog, DocumentPath());
+    if (name.isEmpty())
+        return false;
+    // The dialog asked about the name as typed; ".html" may have turned it
+    // into another file that exists.
+    const QString typed = dialog->selectedFiles().constFirst();
+    if (name != typed && QFileInfo::exists(name)) {
+        const QString question =
+            QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QFileInfo(name).fileName());
+        if (!showMessage(this, question, Caption::Confirm, MessageButtons::OkCancel))
+            return false;
+    }
+    if (!writeDocument(name))
+        return false;
+    setDocumentPath(name);
+    return true;
+}
+
+bool TForm1::askToSaveChanges()
+{
+    if (!Modified())
+        return true;
+    const bool save = showMessage(this, QStringLiteral("ファイルが変更されています。\n保存しますか？"),
+                                  Caption::Confirm, MessageButtons::OkCancel);
+    // Cancel discards the changes; a save that was asked for and did not
+    // happen stops the command, so the text is never thrown away.
+    return !save || saveDocument();
+}
+
+void TForm1::New1Click(QObject*)
+{
+    if (!askToSaveChanges())
+        return;
+    const QString templatePath = TemplateFile();
+    ReadResult read;
+    if (QFileInfo::exists(templatePath))
+        read = readDocumentFile(templatePath);
+    if (read.ok()) {
+        setDocument(read.text, read.format);
+    } else {
+        if (QFileInfo::exists(templatePath))
+            showMessage(this, read.error, Caption::ReadError);
+        setDocument(DefaultDocument(), FileFormat());
+    }
+    setDocumentPath(QString());
+}
+
+void TForm1::Open1Click(QObject*)
+{
+    if (!askToSaveChanges())
+        return;
+    const QString name = chooseName(OpenDialog1(), DocumentPath());
+    if (name.isEmpty())
+        return;
+    const ReadResult read = readDocumentFile(name);
+    if (!read.ok()) {
+        const QString message = read.status == ReadStatus::CannotOpen
+            ? QStringLiteral("ファイルがありません。")
+            : read.error;
+        showMessage(this, message, Caption::ReadError);
+        return;
+    }
+    setDocument(read.text, read.format);
+    setDocumentPath(name);
+}
+
+void TForm1::Save2Click(QObject*)
+{
+    saveDocument();
+}
+
+void TForm1::Save1Click(QObject*)
+{
+    saveDocumentAs();
+}
+
+void TForm1::Exit1Click(QObject*)
+{
+    close();
+}
+
+bool TForm1::FormClose()
+{
+    return askToSaveChanges();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+enum class MessageButtons { Ok, OkCancel };
+
+// The program's one message box: no icon, the caption as title, OK the
+// default button. Returns true when the user answered OK.
+bool showMessage(QWidget* parent, const QString& text, const QString& caption,
+                 MessageButtons buttons = MessageButtons::Ok);
+
+namespace Caption {
+inline const QString InputError = QStringLiteral("入力エラー");
+inline const QString ReadError = QStringLiteral("読み取りエラー");
+inline const QString WriteError = QStringLiteral("書き込みエラー");
+inline const QString StructureError = QStringLiteral("構造不明エラー");
+inline const QString Confirm = QStringLiteral("確認");
+inline const QString Cancel = QStringLiteral("キャンセル");
+}

@@ -1,0 +1,29 @@
+// The one way generated text enters the editor.
+#include "app/Unit1.h"
+
+#include "app/document_editor.h"
+#include "app/message_box.h"
+
+QString TForm1::SelText() const
+{
+    QString text = RichEdit1->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+bool TForm1::InsertSnippet(const QString& snippet)
+{
+    if (!RichEdit1->fits(documentLength(snippet))) {
+        showMessage(this,
+                    QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength),
+                    Caption::InputError);
+        return false;
+    }
+    QTextCursor cursor = RichEdit1->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(snippet);
+    cursor.endEditBlock();
+    RichEdit1->setTextCursor(cursor);
+    RichEdit1->ensureCursorVisible();
+    return true;
+}

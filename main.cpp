@@ -1,0 +1,34 @@
+#include "app/Unit1.h"
+#include "app/command_line.h"
+#include "app/forms.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelto"));
+    QApplication::setApplicationVersion(QStringLiteral(PELTO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
+
+    // QApplication has already taken its own options out of the list.
+#ifdef Q_OS_WIN
+    const CommandLine commandLine{
+        documentArgumentFromRawCommandLine(QString::fromWCharArray(GetCommandLineW())), false, 0};
+#else
+    const CommandLine commandLine = parseCommandLine(QApplication::arguments());
+    if (commandLine.exitNow)
+        return commandLine.exitCode;
+#endif
+
+    createForms(commandLine.documentArgument);
+    Form1->show();
+    const int result = app.exec();
+    destroyForms();
+    return result;
+}

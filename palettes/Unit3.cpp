@@ -1,0 +1,7 @@
+#include "palettes/Unit3.h"
+
+TFormkerno::TFormkerno(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Formkerno"));
+}

@@ -1,0 +1,96 @@
+#include "support/modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+void whenModal(ModalAction action, ModalRecord* record, int timeoutMs)
+{
+    auto* timer = new QTimer(qApp);
+    QPointer<QWidget> previous = QApplication::activeModalWidget();
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (previous && modal == previous && previous->isVisible()) {
+            if (started->elapsed() > timeoutMs)
+                timer->deleteLater(), timer->stop();
+            return;
+        }
+        previous = nullptr;  // the earlier one has gone; the next may reuse it
+        if (!modal || !modal->isVisible()) {
+            if (started->elapsed() > timeoutMs) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (record) {
+            record->seen = true;
+            record->title = modal->windowTitle();
+            record->className = QString::fromLatin1(modal->metaObject()->className());
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                record->text = box->text();
+        }
+        action(modal);
+    });
+    timer->start();
+}
+
+ModalAction pressButton(QMessageBox::StandardButton button)
+{
+    return [button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box && box->button(button))
+            box->button(button)->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    };
+}
+
+ModalAction acceptFileDialog(const QString& path)
+{
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return;
+        }
+        // Type the name into the dialog's own field, as a user would.
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
+        else
+            dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+ModalAction rejectDialog()
+{
+    return [](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    };
+}
+
+ModalAction closeWindow()
+{
+    return [](QWidget* modal) { modal->close(); };
+}
+
+ModalAction then(ModalAction first, std::function<void()> scheduleNext)
+{
+    return [first, scheduleNext](QWidget* modal) {
+        scheduleNext();
+        first(modal);
+    };
+}

@@ -1,0 +1,676 @@
+#include <QtTest>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "app/document_file.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(FileFormat)
+Q_DECLARE_METATYPE(ReadStatus)
+Q_DECLARE_METATYPE(TextEncoding)
+
+char* toString(ReadStatus status)
+{
+    static const char* const names[] = {"Ok", "CannotOpen", "NotRegularFile", "TooLong", "ZeroByte",
+                                        "InvalidEncoding", "MixedLineBreaks", "NotFaithful"};
+    return qstrdup(names[int(status)]);
+}
+
+char* toString(WriteStatus status)
+{
+    static const char* const names[] = {"Ok", "Unencodable", "ReadOnly", "NotRegularFile",
+                                        "CannotOpen", "WriteFailed", "CommitFailed"};
+    return qstrdup(names[int(status)]);
+}
+
+char* toString(const FileFormat& format)
+{
+    static const char* const breaks[] = {"CR LF", "LF", "CR"};
+    return qstrdup(QByteArray(format.encoding == TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS")
+                   + (format.byteOrderMark ? " with BOM, " : ", ") + breaks[int(format.lineBreak)]);
+}
+
+namespace {
+
+FileFormat shiftJis(LineBreak lineBreak = LineBreak::CrLf)
+{
+    return FileFormat{TextEncoding::ShiftJis, false, lineBreak};
+}
+
+FileFormat utf8(bool mark, LineBreak lineBreak)
+{
+    return FileFormat{TextEncoding::Utf8, mark, lineBreak};
+}
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+const QByteArray Mark("\xEF\xBB\xBF");
+
+// A scratch folder with the few file operations the write tests need.
+class Folder
+{
+public:
+    bool isValid() const { return dir.isValid(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    bool put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    QByteArray get(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // What is left in the folder shows whether a temporary file was left behind.
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    mode_t mode(const QString& name) const
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path(name)).constData(), &info) == 0 ? info.st_mode : 0;
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Lowers the largest file this process may write, so a save fails partway.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool isActive() const { return active; }
+
+private:
+    rlimit saved {};
+    void (*previousHandler)(int) = nullptr;
+    bool active = false;
+};
+
+} // namespace
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void detectsEncoding_data();
+    void detectsEncoding();
+    void refusesUnfaithfulContent_data();
+    void refusesUnfaithfulContent();
+    void everyAcceptedShiftJisCodeRoundTrips();
+    void lengthLimit_data();
+    void lengthLimit();
+    void survivesTheTextDocument_data();
+    void survivesTheTextDocument();
+
+    void readsFile();
+    void refusesFileBySizeBeforeReading_data();
+    void refusesFileBySizeBeforeReading();
+    void refusesWhatIsNotAFile_data();
+    void refusesWhatIsNotAFile();
+    void refusesMissingFile();
+
+    void encodesLineBreaks_data();
+    void encodesLineBreaks();
+    void reportsUnencodableCharacter_data();
+    void reportsUnencodableCharacter();
+    void documentLength_data();
+    void documentLength();
+
+    void writesNewFile();
+    void replacesLongerFile();
+    void refusesMissingFolder();
+    void refusesFolderTarget();
+    void refusesFifoTarget();
+    void writesThroughSymbolicLink_data();
+    void writesThroughSymbolicLink();
+    void keepsPermissions_data();
+    void keepsPermissions();
+    void keepsOldFileWhenWriteFails();
+    void writesNothingWhenUnencodable();
+};
+
+void TestDocumentFile::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FileFormat>("format");
+
+    // <p>こんにちは</p> CR LF <p>日本語</p> CR LF
+    QTest::newRow("Shift_JIS, CR LF")
+        << hex("3c703e 82b182f182c982bf82cd 3c2f703e 0d0a 3c703e 93fa967b8cea 3c2f703e 0d0a")
+        << QStringLiteral("<p>こんにちは</p>\n<p>日本語</p>\n") << shiftJis();
+    QTest::newRow("Shift_JIS, LF") << hex("93fa 967b 0a 8cea 0a") << QStringLiteral("日本\n語\n") << shiftJis(LineBreak::Lf);
+    QTest::newRow("Shift_JIS, CR") << hex("93fa 967b 0d 8cea 0d") << QStringLiteral("日本\n語\n") << shiftJis(LineBreak::Cr);
+    QTest::newRow("half-width kana") << hex("b1b2b3 0d0a") << QStringLiteral("ｱｲｳ\n") << shiftJis();
+    // Windows-31J keeps 0x5C a backslash; a JIS X 0201 reading would make it a yen sign.
+    QTest::newRow("backslash and tilde") << QByteArray("C:\\dir ~user\r\n") << QStringLiteral("C:\\dir ~user\n") << shiftJis();
+    QTest::newRow("IBM extension kanji") << hex("fa5c") << QStringLiteral("纊") << shiftJis();
+    QTest::newRow("NEC special character") << hex("8754 8782") << QStringLiteral("Ⅰ№") << shiftJis();
+    QTest::newRow("UTF-8 with BOM") << Mark + QByteArray("<p>日本語</p>\n") << QStringLiteral("<p>日本語</p>\n")
+                                    << utf8(true, LineBreak::Lf);
+    QTest::newRow("UTF-8 without BOM") << QByteArray("<p>日本語</p>\r\n") << QStringLiteral("<p>日本語</p>\n")
+                                       << utf8(false, LineBreak::CrLf);
+    QTest::newRow("UTF-8, second BOM is text") << Mark + Mark + QByteArray("a") << QStringLiteral("\uFEFFa")
+                                               << utf8(true, LineBreak::CrLf);
+    QTest::newRow("UTF-8 BOM only") << Mark << QString() << utf8(true, LineBreak::CrLf);
+    QTest::newRow("UTF-8, 4-byte character") << QByteArray("😀\n") << QStringLiteral("😀\n") << utf8(false, LineBreak::Lf);
+    QTest::newRow("no line break") << QByteArray("<p>") << QStringLiteral("<p>") << shiftJis();
+    QTest::newRow("empty file") << QByteArray() << QString() << shiftJis();
+    QTest::newRow("last line without break") << QByteArray("a\nb") << QStringLiteral("a\nb") << shiftJis(LineBreak::Lf);
+    QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << QStringLiteral("\n\n") << shiftJis();
+}
+
+void TestDocumentFile::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(FileFormat, format);
+
+    const ReadResult read = decodeDocument(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.format, format);
+
+    const EncodeResult written = encodeDocument(read.text, read.format);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes, bytes);
+}
+
+void TestDocumentFile::detectsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII only") << QByteArray("<html>\r\n") << TextEncoding::ShiftJis << QStringLiteral("<html>\n");
+    QTest::newRow("UTF-8 multi-byte") << QByteArray("é") << TextEncoding::Utf8 << QStringLiteral("é");
+    // 82 A0 starts like UTF-8 continuation bytes, so it cannot be UTF-8.
+    QTest::newRow("Shift_JIS Japanese") << hex("82a0 82a2") << TextEncoding::ShiftJis << QStringLiteral("あい");
+    // E3 81 82 is valid UTF-8 (あ); the A0 after it is not.
+    QTest::newRow("Shift_JIS that starts like UTF-8") << hex("e381 82a0") << TextEncoding::ShiftJis << QStringLiteral("縺あ");
+    // Valid as both: the rule picks UTF-8.
+    QTest::newRow("valid as both") << hex("c3a9") << TextEncoding::Utf8 << QStringLiteral("é");
+}
+
+void TestDocumentFile::detectsEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+
+    const ReadResult read = decodeDocument(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.format.encoding, encoding);
+    QCOMPARE(read.text, text);
+}
+
+void TestDocumentFile::refusesUnfaithfulContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ReadStatus>("status");
+    QTest::addColumn<QStringList>("mentions");
+
+    QTest::newRow("zero byte") << QByteArray("ab\0cd", 5) << ReadStatus::ZeroByte << QStringList{"NULバイト"};
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0p\0>\0", 8) << ReadStatus::ZeroByte << QStringList{"NULバイト"};
+
+    QTest::newRow("lone lead byte at end") << QByteArray("abc\x82") << ReadStatus::InvalidEncoding
+                                           << QStringList{"Shift_JIS", "UTF-8", "4バイト目: 0x82"};
+    QTest::newRow("lead byte, bad trail byte") << hex("6162 82ff 6364") << ReadStatus::InvalidEncoding
+                                               << QStringList{"3バイト目: 0x82"};
+    QTest::newRow("unassigned code") << hex("82a0 8540") << ReadStatus::InvalidEncoding << QStringList{"3バイト目: 0x85"};
+    QTest::newRow("byte outside Shift_JIS") << hex("41 a0") << ReadStatus::InvalidEncoding << QStringList{"2バイト目: 0xA0"};
+    QTest::newRow("UTF-8 cut off late") << QByteArray("日本語\xE3\x81") << ReadStatus::InvalidEncoding
+                                        << QStringList{"10バイト目: 0xE3"};
+    QTest::newRow("broken UTF-8 after BOM") << Mark + QByteArray("あ\xE3\x81") << ReadStatus::InvalidEncoding
+                                            << QStringList{"BOM", "7バイト目: 0xE3"};
+    // Not UTF-8 from its second byte on, but Shift_JIS up to the 0x80.
+    QTest::newRow("encoded surrogate") << QByteArray("a\xED\xA0\x80") << ReadStatus::InvalidEncoding
+                                       << QStringList{"4バイト目: 0x80"};
+
+    QTest::newRow("CR LF with one LF") << QByteArray("a\r\nb\r\nc\nd\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
+    QTest::newRow("CR LF with one CR") << QByteArray("a\r\nb\rc\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
+    QTest::newRow("LF and CR") << QByteArray("a\nb\rc") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
+    QTest::newRow("LF CR is not CR LF") << QByteArray("a\n\rb") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
+
+    // QTextDocument turns these into paragraph breaks.
+    QTest::newRow("paragraph separator") << QByteArray("あ\n\xE2\x80\xA9") << ReadStatus::NotFaithful
+                                         << QStringList{"U+2029", "2行目"};
+    QTest::newRow("U+FDD0") << QByteArray("あ\xEF\xB7\x90") << ReadStatus::NotFaithful << QStringList{"U+FDD0", "1行目"};
+    QTest::newRow("U+FDD1") << QByteArray("あ\xEF\xB7\x91") << ReadStatus::NotFaithful << QStringList{"U+FDD1"};
+
+    // Codes that read as a character whose own code is another one.
+    QTest::newRow("NEC-selected IBM kanji") << hex("0d0a 0d0a ed40") << ReadStatus::NotFaithful
+                                            << QStringList{"「纊」(U+7E8A)", "3行目"};
+    QTest::newRow("NEC-selected small roman numeral") << hex("eeef") << ReadStatus::NotFaithful << QStringList{"U+2170"};
+    QTest::newRow("IBM roman numeral") << hex("82a0 fa4a") << ReadStatus::NotFaithful << QStringList{"U+2160", "1行目"};
+    QTest::newRow("NEC math symbol") << hex("8790") << ReadStatus::NotFaithful << QStringList{"U+2252"};
+}
+
+void TestDocumentFile::refusesUnfaithfulContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ReadStatus, status);
+    QFETCH(QStringList, mentions);
+
+    const ReadResult read = decodeDocument(bytes);
+    QCOMPARE(read.status, status);
+    QVERIFY(read.text.isEmpty());
+    for (const QString& mention : mentions)
+        QVERIFY2(read.error.contains(mention), qPrintable(read.error));
+}
+
+void TestDocumentFile::everyAcceptedShiftJisCodeRoundTrips()
+{
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x40; trail <= 0xFF; ++trail) {
+            const QByteArray bytes = QByteArray(1, char(lead)) + char(trail);
+            const ReadResult read = decodeDocument(bytes);
+            if (!read.ok())
+                continue;
+            const EncodeResult written = encodeDocument(read.text, read.format);
+            QVERIFY2(written.ok && written.bytes == bytes, bytes.toHex().constData());
+        }
+    }
+}
+
+void TestDocumentFile::lengthLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ReadStatus>("status");
+
+    const int max = MaxDocumentLength;
+    QTest::newRow("at the limit") << QByteArray(max, 'a') << ReadStatus::Ok;
+    QTest::newRow("one over") << QByteArray(max + 1, 'a') << ReadStatus::TooLong;
+    QTest::newRow("CR LF counts one") << QByteArray("a\r\n").repeated(max / 2) << ReadStatus::Ok;
+    QTest::newRow("CR LF, one over") << QByteArray("a\r\n").repeated(max / 2) + 'a' << ReadStatus::TooLong;
+    QTest::newRow("three bytes a character") << Mark + QByteArray("あ").repeated(max) << ReadStatus::Ok;
+    QTest::newRow("4-byte characters at the limit") << QByteArray("😀").repeated(max / 2) << ReadStatus::Ok;
+    QTest::newRow("4-byte character counts two") << QByteArray("😀").repeated(max / 2) + 'a' << ReadStatus::TooLong;
+    QTest::newRow("larger than any document") << QByteArray(MaxDocumentFileSize + 1, 'a') << ReadStatus::TooLong;
+}
+
+void TestDocumentFile::lengthLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ReadStatus, status);
+
+    const ReadResult read = decodeDocument(bytes);
+    QCOMPARE(read.status, status);
+    if (read.ok())
+        QCOMPARE(::documentLength(read.text), MaxDocumentLength);
+    else
+        QVERIFY2(read.error.contains(QString::number(MaxDocumentLength)), qPrintable(read.error));
+}
+
+void TestDocumentFile::survivesTheTextDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("Shift_JIS, CR LF") << hex("93fa 967b 0d0a 0d0a 8cea 09 7e 5c");
+    QTest::newRow("CR only") << QByteArray("a\rb\r");
+    // Characters the document keeps although toPlainText() would change them.
+    QTest::newRow("UTF-8, unusual characters")
+        << QByteArray("a\xC2\xA0" "b\xE2\x80\xA8" "c\xEF\xBB\xBF" "d\xEF\xBF\xBC" "e\x0C\x0B\xC2\x85\n\xEF\xBF\xBE\n");
+}
+
+// The editor gives back its text through toRawText(); what it was given must come out unchanged.
+void TestDocumentFile::survivesTheTextDocument()
+{
+    QFETCH(QByteArray, bytes);
+
+    const ReadResult read = decodeDocument(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QTextDocument document;
+    document.setPlainText(read.text);
+    const EncodeResult written = encodeDocument(document.toRawText(), read.format);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes, bytes);
+}
+
+void TestDocumentFile::readsFile()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", hex("93fa967b 0d0a")));
+
+    const ReadResult read = readDocumentFile(folder.path("page.html"));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.text, QStringLiteral("日本\n"));
+    QCOMPARE(read.format, shiftJis());
+
+    QVERIFY(folder.put("zero.html", QByteArray("a\0b", 3)));
+    const ReadResult refused = readDocumentFile(folder.path("zero.html"));
+    QCOMPARE(refused.status, ReadStatus::ZeroByte);
+    QVERIFY2(refused.error.contains(QDir::toNativeSeparators(folder.path("zero.html"))), qPrintable(refused.error));
+}
+
+void TestDocumentFile::refusesFileBySizeBeforeReading_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<ReadStatus>("status");
+
+    // The file is all zero bytes: only a file that was read can be refused for them.
+    QTest::newRow("largest that is read") << MaxDocumentFileSize << ReadStatus::ZeroByte;
+    QTest::newRow("one byte more") << MaxDocumentFileSize + 1 << ReadStatus::TooLong;
+}
+
+void TestDocumentFile::refusesFileBySizeBeforeReading()
+{
+    QFETCH(qint64, size);
+    QFETCH(ReadStatus, status);
+
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.path("big.html"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+    file.close();
+
+    const ReadResult read = readDocumentFile(file.fileName());
+    QCOMPARE(read.status, status);
+    QVERIFY2(read.error.contains(QDir::toNativeSeparators(file.fileName())), qPrintable(read.error));
+}
+
+void TestDocumentFile::refusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe") << true;
+}
+
+void TestDocumentFile::refusesWhatIsNotAFile()
+{
+    QFETCH(bool, pipe);
+
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.path("thing.html");
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+
+    // Opening the pipe would wait for a writer forever.
+    const ReadResult read = readDocumentFile(path);
+    QCOMPARE(read.status, ReadStatus::NotRegularFile);
+    QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
+}
+
+void TestDocumentFile::refusesMissingFile()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(readDocumentFile(folder.path("missing.html")).status, ReadStatus::CannotOpen);
+}
+
+void TestDocumentFile::encodesLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("LF to CR LF") << QStringLiteral("a\nb\n") << shiftJis() << QByteArray("a\r\nb\r\n");
+    QTest::newRow("paragraph separator to CR LF") << QStringLiteral("a\u2029b") << shiftJis() << QByteArray("a\r\nb");
+    QTest::newRow("both to CR") << QStringLiteral("a\nb\u2029c") << shiftJis(LineBreak::Cr) << QByteArray("a\rb\rc");
+    QTest::newRow("paragraph separator to LF") << QStringLiteral("a\u2029\u2029") << shiftJis(LineBreak::Lf) << QByteArray("a\n\n");
+    QTest::newRow("CR LF in text is one break") << QStringLiteral("a\r\nb") << shiftJis(LineBreak::Lf) << QByteArray("a\nb");
+    QTest::newRow("CR in text is a break") << QStringLiteral("a\rb") << shiftJis(LineBreak::CrLf) << QByteArray("a\r\nb");
+    QTest::newRow("Japanese in Shift_JIS") << QStringLiteral("日本\u2029") << shiftJis() << hex("93fa967b 0d0a");
+    QTest::newRow("UTF-8 with BOM") << QStringLiteral("日\n") << utf8(true, LineBreak::Lf) << Mark + QByteArray("日\n");
+    QTest::newRow("UTF-8 without BOM") << QStringLiteral("日\n") << utf8(false, LineBreak::CrLf) << QByteArray("日\r\n");
+    QTest::newRow("BOM only for UTF-8") << QStringLiteral("a") << FileFormat{TextEncoding::ShiftJis, true, LineBreak::CrLf}
+                                        << QByteArray("a");
+}
+
+void TestDocumentFile::encodesLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(FileFormat, format);
+    QFETCH(QByteArray, bytes);
+
+    const EncodeResult written = encodeDocument(text, format);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes, bytes);
+}
+
+void TestDocumentFile::reportsUnencodableCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QStringList>("mentions");
+
+    QTest::newRow("emoji, LF breaks") << QStringLiteral("a\nb\nx😀") << shiftJis()
+                                      << QStringList{"「😀」(U+1F600) は Shift_JIS で保存できない文字です（3行目）。"};
+    QTest::newRow("emoji, paragraph separators") << QStringLiteral("a\u2029b\u2029😀") << shiftJis() << QStringList{"3行目"};
+    QTest::newRow("emoji, CR LF breaks") << QStringLiteral("a\r\nb\r\n😀") << shiftJis() << QStringList{"3行目"};
+    QTest::newRow("accented letter") << QStringLiteral("café") << shiftJis() << QStringList{"「é」(U+00E9)", "1行目"};
+    // A best-fit mapping to 0x5C would come back as a backslash.
+    QTest::newRow("yen sign") << QStringLiteral("\u00A5100") << shiftJis() << QStringList{"U+00A5"};
+    // Qt's UTF-8 encoder drops these silently.
+    QTest::newRow("lone surrogate") << QStringLiteral("a\nb") + QChar(0xD800) << utf8(false, LineBreak::Lf)
+                                    << QStringList{"U+D800", "UTF-8", "2行目"};
+    QTest::newRow("lone low surrogate") << QChar(0xDC00) + QStringLiteral("a") << utf8(true, LineBreak::Lf) << QStringList{"U+DC00"};
+}
+
+void TestDocumentFile::reportsUnencodableCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(FileFormat, format);
+    QFETCH(QStringList, mentions);
+
+    const EncodeResult written = encodeDocument(text, format);
+    QVERIFY(!written.ok);
+    QVERIFY(written.bytes.isEmpty());
+    for (const QString& mention : mentions)
+        QVERIFY2(written.error.contains(mention), qPrintable(written.error));
+}
+
+void TestDocumentFile::documentLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("LF") << QStringLiteral("a\nb") << 3;
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n") << 4;
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << 3;
+    QTest::newRow("4-byte character") << QStringLiteral("😀") << 2;
+}
+
+void TestDocumentFile::documentLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QCOMPARE(::documentLength(text), length);
+}
+
+void TestDocumentFile::writesNewFile()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.path("new.html");
+
+    const WriteResult result = writeDocumentFile(path, QStringLiteral("日本\u2029語"), shiftJis());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(folder.get("new.html"), hex("93fa967b 0d0a 8cea"));
+    QCOMPARE(folder.entries(), QStringList{"new.html"});
+
+    const ReadResult read = readDocumentFile(path);
+    QCOMPARE(read.text, QStringLiteral("日本\n語"));
+    QCOMPARE(read.format, shiftJis());
+}
+
+void TestDocumentFile::replacesLongerFile()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", QByteArray(10000, 'x')));
+
+    const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("short\n"), utf8(false, LineBreak::Lf));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(folder.get("page.html"), QByteArray("short\n"));
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+void TestDocumentFile::refusesMissingFolder()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.path("missing/page.html");
+
+    const WriteResult result = writeDocumentFile(path, QStringLiteral("a"), shiftJis());
+    QCOMPARE(result.status, WriteStatus::CannotOpen);
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(path)), qPrintable(result.error));
+    QVERIFY(folder.entries().isEmpty());
+}
+
+void TestDocumentFile::refusesFolderTarget()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir().mkdir(folder.path("page.html")));
+    QVERIFY(folder.put("page.html/inside.txt", "kept"));
+
+    const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("a"), shiftJis());
+    QCOMPARE(result.status, WriteStatus::NotRegularFile);
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.error));
+    QVERIFY(QFileInfo(folder.path("page.html")).isDir());
+    QCOMPARE(folder.get("page.html/inside.txt"), QByteArray("kept"));
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+void TestDocumentFile::refusesFifoTarget()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.path("pipe.html")).constData(), 0644), 0);
+
+    // A rename over the pipe would put a plain file in its place.
+    const WriteResult result = writeDocumentFile(folder.path("pipe.html"), QStringLiteral("a"), shiftJis());
+    QCOMPARE(result.status, WriteStatus::NotRegularFile);
+    QVERIFY(S_ISFIFO(folder.mode("pipe.html")));
+    QCOMPARE(folder.entries(), QStringList{"pipe.html"});
+}
+
+void TestDocumentFile::writesThroughSymbolicLink_data()
+{
+    QTest::addColumn<QStringList>("links");   // each link points to the next name, the last to the file
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("targetExists");
+
+    QTest::newRow("relative link") << QStringList{"link.html"} << "real.html" << true;
+    QTest::newRow("link into a subfolder") << QStringList{"link.html"} << "sub/real.html" << true;
+    QTest::newRow("chain of links") << QStringList{"link.html", "middle.html"} << "real.html" << true;
+    QTest::newRow("dangling link") << QStringList{"link.html"} << "real.html" << false;
+}
+
+void TestDocumentFile::writesThroughSymbolicLink()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, target);
+    QFETCH(bool, targetExists);
+
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir().mkdir(folder.path("sub")));
+    if (targetExists)
+        QVERIFY(folder.put(target, "old contents"));
+    for (int i = 0; i < links.size(); ++i) {
+        const QString pointsTo = i + 1 < links.size() ? links[i + 1] : target;
+        QCOMPARE(::symlink(QFile::encodeName(pointsTo).constData(), QFile::encodeName(folder.path(links[i])).constData()), 0);
+    }
+
+    const WriteResult result = writeDocumentFile(folder.path(links.first()), QStringLiteral("new\n"), shiftJis());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(folder.get(target), QByteArray("new\r\n"));
+    for (const QString& link : links)
+        QVERIFY2(S_ISLNK(folder.mode(link)), qPrintable(link));
+}
+
+void TestDocumentFile::keepsPermissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0604") << 0604;
+    QTest::newRow("0755") << 0755;
+}
+
+void TestDocumentFile::keepsPermissions()
+{
+    QFETCH(int, mode);
+
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", "old"));
+    QCOMPARE(::chmod(QFile::encodeName(folder.path("page.html")).constData(), mode_t(mode)), 0);
+
+    const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("new"), shiftJis());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(folder.get("page.html"), QByteArray("new"));
+    QCOMPARE(int(folder.mode("page.html") & 07777), mode);
+}
+
+void TestDocumentFile::keepsOldFileWhenWriteFails()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray old = QByteArray("<p>old</p>\r\n").repeated(100);
+    QVERIFY(folder.put("page.html", old));
+    const QString text = QStringLiteral("<p>new</p>\n").repeated(20000);
+
+    WriteResult result;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        result = writeDocumentFile(folder.path("page.html"), text, shiftJis());
+    }
+    QVERIFY2(result.status == WriteStatus::WriteFailed || result.status == WriteStatus::CommitFailed, qPrintable(result.error));
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.error));
+    QCOMPARE(folder.get("page.html"), old);
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+void TestDocumentFile::writesNothingWhenUnencodable()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", "old"));
+
+    const WriteResult over = writeDocumentFile(folder.path("page.html"), QStringLiteral("a😀"), shiftJis());
+    QCOMPARE(over.status, WriteStatus::Unencodable);
+    QVERIFY2(over.error.contains("U+1F600"), qPrintable(over.error));
+    QCOMPARE(folder.get("page.html"), QByteArray("old"));
+
+    const WriteResult fresh = writeDocumentFile(folder.path("new.html"), QStringLiteral("a😀"), shiftJis());
+    QCOMPARE(fresh.status, WriteStatus::Unencodable);
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+QTEST_MAIN(TestDocumentFile)
+#include "tst_document_file.moc"
