@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QMainWindow>
 
 #include "app/document_file.h"
@@ -153,6 +154,7 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
+    QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
 
     // --- controls of the body tab ---
 
