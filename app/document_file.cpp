@@ -201,8 +201,7 @@ ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, cons
         if (!same) {
             return refusal(ReadStatus::NotFaithful,
                            QStringLiteral("%1 は元のとおりに %2 で保存し直せない文字のため、開けません（%3行目）。")
-                               .arg(describeCharacter(c), encodingName(format.encoding))
-                               .arg(line));
+                               .arg(describeCharacter(c), encodingName(format.encoding), QString::number(line)));
         }
         position += piece.size();
         if (c == U'\n')
@@ -303,8 +302,7 @@ ReadResult decodeDocument(const QByteArray& bytes)
         if (c == ParagraphSeparator || c == BeginningOfFrame || c == EndOfFrame) {
             return refusal(ReadStatus::NotFaithful,
                            QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
-                               .arg(describeCharacter(c))
-                               .arg(lineAt(text, i)));
+                               .arg(describeCharacter(c), QString::number(lineAt(text, i))));
         }
     }
 
@@ -366,8 +364,7 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
     const auto unencodable = [&](char32_t c, qsizetype index) {
         EncodeResult result;
         result.error = QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
-                           .arg(describeCharacter(c), encodingName(format.encoding))
-                           .arg(lineAt(lines, index));
+                           .arg(describeCharacter(c), encodingName(format.encoding), QString::number(lineAt(lines, index)));
         return result;
     };
 
