@@ -1,0 +1,198 @@
+// Tag buttons put their text in through the one insertion path.
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/document_file.h"
+#include "app/forms.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+
+class InsertionTest : public QObject
+{
+    Q_OBJECT
+private:
+    QToolButton* button(const QString& name)
+    {
+        return Form1->findChild<QToolButton*>(name);
+    }
+    void setText(const QString& text)
+    {
+        Form1->editor()->setPlainText(text);
+        Form1->setModified(false);
+    }
+
+private Q_SLOTS:
+    void init() { createForms(QString()); }
+    void cleanup() { destroyForms(); }
+
+    void buttons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("hand");
+        QTest::addColumn<QString>("withSelection");  // "Hello" selected in "[Hello]"
+        QTest::addColumn<QString>("withoutSelection");
+
+        auto pair = [](const char* t, const char* x) {
+            return QStringLiteral("[<%1>%2</%1>]").arg(QLatin1String(t), QLatin1String(x));
+        };
+        const char* wrapping[][3] = {
+            {"ToolButtonChar1", "B", "太字"}, {"ToolButtonChar2", "I", "斜体"},
+            {"ToolButtonChar3", "U", "下線"}, {"ToolButtonChar4", "S", "打ち消し線"},
+            {"ToolButtonChar5", "BIG", "大きい字"}, {"ToolButtonChar6", "SMALL", "小さい字"},
+            {"ToolButtonChar7", "SUB", "下付文字"}, {"ToolButtonChar8", "SUP", "上付文字"},
+            {"ToolButtonChar9", "EM", "強調"}, {"ToolButtonChar10", "STRONG", "EMよりさらに強調"},
+            {"ToolButtonSent3", "CENTER", "中央構え"},
+        };
+        for (const auto& w : wrapping) {
+            QTest::newRow(w[0]) << w[0] << w[1] << QString::fromUtf8(w[2]) << true
+                                << pair(w[1], "Hello") << pair(w[1], "");
+        }
+        QTest::newRow("DIV left") << "ToolButtonSent2" << "DIV align=left" << "左構え" << true
+                                  << "[<DIV align=left>Hello</DIV>]" << "[<DIV align=left></DIV>]";
+        QTest::newRow("DIV right") << "ToolButtonSent4" << "DIV align=right" << "右構え" << true
+                                   << "[<DIV align=right>Hello</DIV>]" << "[<DIV align=right></DIV>]";
+        QTest::newRow("BR") << "ToolButtonSent6" << "BR" << "改行" << false << "[<BR>]" << "[<BR>]";
+        QTest::newRow("LI") << "ToolButtonList9" << "LI" << "LIタグ : LIの追加" << false
+                            << "[<LI>]" << "[<LI>]";
+        QTest::newRow("TR") << "ToolButtonTable2" << "TR" << "表の行" << false << "[<TR></TR>]"
+                            << "[<TR></TR>]";
+        QTest::newRow("TD") << "ToolButtonTable3" << "TD" << "データのセル" << false
+                            << "[<TD></TD>]" << "[<TD></TD>]";
+        QTest::newRow("TH") << "ToolButtonTable4" << "TH" << "見出しのセル" << false
+                            << "[<TH></TH>]" << "[<TH></TH>]";
+    }
+
+    // Every button with and without a selection: the text, the caret behind
+    // the insertion, one undo step back to the selection, and the look.
+    void buttons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(bool, hand);
+        QFETCH(QString, withSelection);
+        QFETCH(QString, withoutSelection);
+
+        QToolButton* b = button(name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->toolTip(), hint);
+        QCOMPARE(b->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QVERIFY(!b->icon().isNull());
+
+        setText(QStringLiteral("[Hello]"));
+        selectRange(1, 6);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(editorText(), withSelection);
+        QCOMPARE(Form1->editor()->textCursor().position(), int(withSelection.size()) - 1);
+        QVERIFY(!Form1->editor()->textCursor().hasSelection());
+        QVERIFY(Form1->Modified());
+
+        Form1->Undo1Click(nullptr);
+        QCOMPARE(editorText(), QStringLiteral("[Hello]"));
+        QVERIFY(!Form1->editor()->document()->isUndoAvailable());  // it was one step
+
+        setText(QStringLiteral("[]"));
+        selectRange(1, 1);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(editorText(), withoutSelection);
+        QCOMPARE(Form1->editor()->textCursor().position(), int(withoutSelection.size()) - 1);
+    }
+
+    // A selection over lines keeps its breaks, read as CR LF and put back as
+    // single line breaks of the editor.
+    void multiLineSelection()
+    {
+        setText(QStringLiteral("a\none\ntwo\nz"));
+        selectRange(2, 9);
+        QCOMPARE(Form1->SelText(), QStringLiteral("one\r\ntwo"));
+        QTest::mouseClick(button(QStringLiteral("ToolButtonChar10")), Qt::LeftButton);
+        QCOMPARE(editorText(), QStringLiteral("a\r\n<STRONG>one\r\ntwo</STRONG>\r\nz"));
+        QCOMPARE(Form1->editor()->document()->blockCount(), 4);
+    }
+
+    // The clipboard is not touched: its text and a picture survive.
+    void clipboardUntouched()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("x"));
+        setText(QStringLiteral("Hello"));
+        selectRange(0, 5);
+        QTest::mouseClick(button(QStringLiteral("ToolButtonChar1")), Qt::LeftButton);
+        QCOMPARE(clipboard->text(), QStringLiteral("x"));
+        Form1->Paste1Click(nullptr);
+        QCOMPARE(editorText(), QStringLiteral("<B>Hello</B>x"));
+
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        clipboard->setImage(picture);
+        QTest::mouseClick(button(QStringLiteral("ToolButtonSent6")), Qt::LeftButton);
+        QVERIFY(clipboard->mimeData()->hasImage());
+        QCOMPARE(clipboard->image().pixelColor(1, 1), QColor(Qt::red));
+    }
+
+    // Nothing passes the length limit: the insertion is refused with a
+    // message and changes nothing; typing and pasting stop there too.
+    void lengthLimit()
+    {
+        const QString full(MaxDocumentLength - 4, QLatin1Char('a'));
+        setText(full);
+        selectRange(0, 0);
+
+        ModalRecord record;
+        whenModal(pressButton(QMessageBox::Ok), &record);
+        QTest::mouseClick(button(QStringLiteral("ToolButtonChar1")), Qt::LeftButton);  // 7 chars
+        QVERIFY(record.seen);
+        QCOMPARE(record.title, QStringLiteral("入力エラー"));
+        QCOMPARE(Form1->editor()->length(), full.size());
+        QVERIFY(!Form1->Modified());
+
+        QTest::mouseClick(button(QStringLiteral("ToolButtonSent6")), Qt::LeftButton);  // "<BR>" fits
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("xyz"));
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+
+        // Replacing a selection by something as long stays possible.
+        selectRange(4, 6);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("bc"));
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+        QVERIFY(editorText().startsWith(QStringLiteral("<BR>bc")));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+        selectRange(4, 5);
+        Form1->Paste1Click(nullptr);
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+        QVERIFY(editorText().startsWith(QStringLiteral("<BR>bc")));
+    }
+
+    // Shift+Enter gives an ordinary line break, never a separator the
+    // encodings cannot hold.
+    void shiftEnterIsLineBreak()
+    {
+        setText(QStringLiteral("ab"));
+        selectRange(1, 1);
+        QTest::keyClick(Form1->editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(editorText(), QStringLiteral("a\r\nb"));
+    }
+
+    // Tab goes into the text.
+    void tabIsText()
+    {
+        setText(QStringLiteral("ab"));
+        selectRange(1, 1);
+        QTest::keyClick(Form1->editor(), Qt::Key_Tab);
+        QCOMPARE(editorText(), QStringLiteral("a\tb"));
+        QVERIFY(Form1->editor()->hasFocus() || !Form1->isActiveWindow());
+    }
+};
+
+QTEST_MAIN(InsertionTest)
+#include "tst_insertion.moc"
