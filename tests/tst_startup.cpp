@@ -1,0 +1,187 @@
+// What the window holds right after start-up, and how the argument is found.
+#include "app/Unit1.h"
+#include "app/command_line.h"
+#include "app/document.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        destroyForms();
+        QFile::remove(TemplateFile());
+    }
+
+    void startDocument_data()
+    {
+        QTest::addColumn<QByteArray>("templateBytes");   // empty: no template
+        QTest::addColumn<QString>("argument");           // "<file>" stands for the test file
+        QTest::addColumn<QByteArray>("fileBytes");       // empty: the file is missing
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<bool>("expectPath");
+        QTest::addColumn<QString>("expectedMessageTitle");
+
+        const QByteArray templ("<HTML>template\r\n</HTML>\r\n");
+        const QByteArray page("<P>\x82\xa0\r\nline2\r\n");  // Shift_JIS "あ"
+        const QString pageText = QStringLiteral("<P>あ\r\nline2\r\n");
+
+        QTest::newRow("no argument, template") << templ << "" << QByteArray()
+                                               << "<HTML>template\r\n</HTML>\r\n" << false << "";
+        QTest::newRow("no argument, no template") << QByteArray() << "" << QByteArray()
+                                                  << DefaultDocument() << false << "";
+        QTest::newRow("argument, template ignored") << templ << "<file>" << page << pageText
+                                                     << true << "";
+        QTest::newRow("missing file") << templ << "<file>" << QByteArray() << DefaultDocument()
+                                      << true << "";
+        // A file that cannot be taken whole is reported, and the document
+        // loses the path so that no save can overwrite that file.
+        QTest::newRow("zero byte refused") << templ << "<file>" << QByteArray("ab\0cd", 5)
+                                           << DefaultDocument() << false << "読み取りエラー";
+        QTest::newRow("mixed breaks refused") << QByteArray() << "<file>" << QByteArray("a\r\nb\nc")
+                                              << DefaultDocument() << false << "読み取りエラー";
+        QTest::newRow("template refused") << QByteArray("a\0b", 3) << "" << QByteArray()
+                                          << DefaultDocument() << false << "読み取りエラー";
+    }
+
+    void startDocument()
+    {
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, fileBytes);
+        QFETCH(QString, expectedText);
+        QFETCH(bool, expectPath);
+        QFETCH(QString, expectedMessageTitle);
+
+        if (!templateBytes.isEmpty())
+            writeBytes(TemplateFile(), templateBytes);
+        const QString file = dir.filePath(QStringLiteral("page %1.html").arg(QTest::currentDataTag()));
+        if (!fileBytes.isEmpty())
+            writeBytes(file, fileBytes);
+        if (argument == QLatin1String("<file>"))
+            argument = file;
+
+        ModalRecord record;
+        if (!expectedMessageTitle.isEmpty())
+            whenModal(pressButton(QMessageBox::Ok), &record);
+        createForms(argument);
+        if (!expectedMessageTitle.isEmpty()) {
+            QTRY_VERIFY(record.seen);
+            QCOMPARE(record.title, expectedMessageTitle);
+            QVERIFY(!record.text.isEmpty());
+        }
+
+        QCOMPARE(editorText(), expectedText);
+        QCOMPARE(Form1->windowTitle(), CaptionPrefix + (expectPath ? argument : QString()));
+        QCOMPARE(Form1->DocumentPath(), expectPath ? argument : QString());
+        QVERIFY(!Form1->Modified());
+        QCOMPARE(Form1->editor()->textCursor().position(), 0);
+        if (!fileBytes.isEmpty()) {
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), fileBytes);  // never touched
+        }
+    }
+
+    // A relative argument opens relative to the current folder and stands in
+    // the caption as given.
+    void relativeArgument()
+    {
+        writeBytes(dir.filePath(QStringLiteral("rel.htm")), "relative\r\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        createForms(QStringLiteral("rel.htm"));
+        QDir::setCurrent(previous);
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("pelto   -   rel.htm"));
+        QCOMPARE(editorText(), QStringLiteral("relative\r\n"));
+    }
+
+    void templateName_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "/opt/bin/pelto" << "/opt/bin/pelto.ini";
+        QTest::newRow("extension") << "/opt/bin/pelto.exe" << "/opt/bin/pelto.ini";
+        QTest::newRow("dot in folder only") << "/opt/my.tools/pelto" << "/opt/my.tools/pelto.ini";
+        QTest::newRow("two dots") << "/opt/pelto.v2.bin" << "/opt/pelto.v2.ini";
+    }
+
+    void templateName()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, expected);
+        QCOMPARE(templateFilePathFor(executable), expected);
+    }
+
+    void rawCommandLine_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("quoted program, quoted argument with blanks")
+            << "\"C:\\Program Files\\pelto.exe\" \"C:\\my site\\index.html\"" << "C:\\my site\\index.html";
+        QTest::newRow("further words ignored") << "pelto.exe a.html b.html" << "a.html";
+        QTest::newRow("two blanks give nothing") << "pelto.exe  a.html" << "";
+        QTest::newRow("unquoted program with blank") << "C:\\My Tools\\pelto.exe a.html" << "Tools\\pelto.exe";
+        QTest::newRow("no argument") << "pelto.exe" << "";
+        QTest::newRow("quoted program alone") << "\"C:\\pelto.exe\"" << "";
+        QTest::newRow("quoted program, plain argument") << "\"C:\\pelto.exe\" x.htm y" << "x.htm";
+        QTest::newRow("tab is no separator") << "pelto.exe a\tb.html" << "a\tb.html";
+        QTest::newRow("argument quote never closed") << "pelto.exe \"my file.html" << "my file.html";
+        QTest::newRow("program quote never closed") << "\"C:\\pelto.exe a.html" << "";
+        QTest::newRow("empty quoted argument") << "pelto.exe \"\" b" << "";
+    }
+
+    void rawCommandLine()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, argument);
+        QCOMPARE(documentArgumentFromRawCommandLine(commandLine), argument);
+    }
+
+    void parsedArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("exitNow");
+        QTest::newRow("none") << QStringList{"pelto"} << "" << false;
+        QTest::newRow("file") << QStringList{"pelto", "a.html"} << "a.html" << false;
+        QTest::newRow("only the first counts") << QStringList{"pelto", "a.html", "b.html"} << "a.html" << false;
+        QTest::newRow("option-like name after --") << QStringList{"pelto", "--", "-x.html"} << "-x.html" << false;
+        QTest::newRow("version") << QStringList{"pelto", "--version"} << "" << true;
+        QTest::newRow("unknown option") << QStringList{"pelto", "--frobnicate"} << "" << true;
+    }
+
+    void parsedArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, document);
+        QFETCH(bool, exitNow);
+        const CommandLine parsed = parseCommandLine(arguments);
+        QCOMPARE(parsed.exitNow, exitNow);
+        QCOMPARE(parsed.documentArgument, document);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
