@@ -1,0 +1,173 @@
+// The main window's menus, palette pages, edit commands and version dialog.
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { createForms(QString()); }
+    void cleanup() { destroyForms(); }
+
+    void formsInOrder()
+    {
+        QVERIFY(Form1 && VersionForm && Formkerno && FormLink && FormFram && FormForm);
+        const QStringList names{QStringLiteral("VersionForm"), QStringLiteral("Formkerno"),
+                                QStringLiteral("FormLink"), QStringLiteral("FormFram"),
+                                QStringLiteral("FormForm")};
+        QStringList dialogs;
+        for (QObject* child : Form1->children()) {
+            if (names.contains(child->objectName()))
+                dialogs << child->objectName();
+        }
+        QCOMPARE(dialogs, names);
+        QCOMPARE(Form1->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("pelto   -   "));
+    }
+
+    void menuBar()
+    {
+        const QList<QAction*> bar = Form1->menuBar()->actions();
+        QCOMPARE(bar.size(), 4);
+        QCOMPARE(bar[0]->menu()->objectName(), QStringLiteral("File1"));
+        QCOMPARE(bar[0]->text(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(bar[1]->menu()->objectName(), QStringLiteral("Help1"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("ヘルプ(&H)"));
+        QCOMPARE(bar[2]->objectName(), QStringLiteral("N3"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("----------"));
+        QVERIFY(!bar[2]->isEnabled());
+        QCOMPARE(bar[3]->objectName(), QStringLiteral("Undo2"));
+        QVERIFY(!bar[3]->menu());
+
+        QStringList file;
+        for (QAction* a : bar[0]->menu()->actions())
+            file << a->objectName() + QLatin1Char('=') + (a->isSeparator() ? QString() : a->text());
+        QCOMPARE(file, (QStringList{"New1=新規作成(&N)", "N2=", "Open1=開く(&O)",
+                                    "Save2=上書き保存(&S)", "Save1=名前を付けて保存(&A)", "N1=",
+                                    "Exit1=終了(&X)"}));
+        QCOMPARE(bar[1]->menu()->actions().value(0)->objectName(), QStringLiteral("About1"));
+        QCOMPARE(bar[1]->menu()->actions().value(0)->text(), QStringLiteral("バージョン情報(&A)"));
+
+        auto* popup = Form1->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QVERIFY(popup);
+        QStringList items;
+        for (QAction* a : popup->actions())
+            items << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(items, (QStringList{"Undo1=元に戻す", "Cut1=切り取り", "Copy1=コピー",
+                                     "Paste1=貼り付け"}));
+        for (QAction* a : Form1->findChildren<QAction*>())
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    }
+
+    void palettePages()
+    {
+        auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QVERIFY(pages);
+        const char* expected[][4] = {
+            {"TabSheetBody", "BODY", "PageScrollerBody", "ToolBarBody"},
+            {"TabSheetChar", "文字系", "PageScrollerFont", "ToolBarChar"},
+            {"TabSheetLink", "リンク、イメージ系", "PageScrollerLink", "ToolBarLink"},
+            {"TabSheetSent", "文章構成系", "PageScrollerSent", "ToolBarSent"},
+            {"TabSheetTable", "テーブル", "PageScrollerTable", "ToolBarTable"},
+            {"TabSheetList", "リスト", "PageScrollerList", "ToolBarList"},
+            {"TabSheetForm", "フォーム", "PageScrollerForm", "ToolBarForm"},
+            {"TabSheetFram", "フレーム", "PageScrollerFram", "ToolBarFram"},
+        };
+        QCOMPARE(pages->count(), 8);
+        for (int i = 0; i < 8; ++i) {
+            QWidget* page = pages->widget(i);
+            QCOMPARE(page->objectName(), QLatin1String(expected[i][0]));
+            QCOMPARE(pages->tabText(i), QString::fromUtf8(expected[i][1]));
+            auto* scroller = page->findChild<QScrollArea*>(QLatin1String(expected[i][2]));
+            QVERIFY(scroller);
+            QCOMPARE(scroller->widget()->objectName(), QLatin1String(expected[i][3]));
+            QVERIFY(qobject_cast<QToolBar*>(scroller->widget()));
+        }
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetChar"));
+
+        QWidget* editor = control("RichEdit1");
+        QCOMPARE(editor->toolTip(), QStringLiteral("font viewer の 起動"));
+        QCOMPARE(Form1->editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(!Form1->editor()->tabChangesFocus());
+    }
+
+    // Undo on the bar acts at once and brings back what the B button wrapped.
+    void undoOnMenuBar()
+    {
+        Form1->editor()->setPlainText(QStringLiteral("Hello"));
+        selectRange(0, 5);
+        QTest::mouseClick(control("ToolButtonChar1"), Qt::LeftButton);
+        QCOMPARE(editorText(), QStringLiteral("<B>Hello</B>"));
+        Form1->findChild<QAction*>(QStringLiteral("Undo2"))->trigger();
+        QCOMPARE(editorText(), QStringLiteral("Hello"));
+    }
+
+    void cutCopyPaste()
+    {
+        Form1->editor()->setPlainText(QStringLiteral("one two"));
+        Form1->setModified(false);
+        selectRange(0, 3);
+        Form1->findChild<QAction*>(QStringLiteral("Copy1"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+        QCOMPARE(editorText(), QStringLiteral("one two"));
+        QVERIFY(!Form1->Modified());
+
+        selectRange(3, 7);
+        Form1->findChild<QAction*>(QStringLiteral("Cut1"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" two"));
+        QCOMPARE(editorText(), QStringLiteral("one"));
+        QVERIFY(Form1->Modified());
+
+        selectRange(0, 0);
+        Form1->findChild<QAction*>(QStringLiteral("Paste1"))->trigger();
+        QCOMPARE(editorText(), QStringLiteral(" twoone"));
+        QCOMPARE(Form1->editor()->textCursor().position(), 4);
+        Form1->findChild<QAction*>(QStringLiteral("Undo1"))->trigger();
+        QCOMPARE(editorText(), QStringLiteral("one"));
+    }
+
+    // The same dialog both times, with the same texts.
+    void versionDialog()
+    {
+        for (int round = 0; round < 2; ++round) {
+            ModalRecord record;
+            QWidget* shown = nullptr;
+            whenModal([&shown](QWidget* modal) {
+                shown = modal;
+                modal->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            }, &record);
+            Form1->findChild<QAction*>(QStringLiteral("About1"))->trigger();
+            QCOMPARE(shown, static_cast<QWidget*>(VersionForm));
+            QCOMPARE(record.title, QStringLiteral("Version情報"));
+            QVERIFY(!VersionForm->isVisible());
+        }
+        QCOMPARE(VersionForm->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("pelto   Ver.0.0.0.4     (beta ver.)"));
+        QVERIFY(!VersionForm->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
+        QCOMPARE(VersionForm->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+                 QStringLiteral("OK"));
+
+        whenModal(closeWindow());
+        Form1->About1Click(nullptr);
+        QVERIFY(!VersionForm->isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
