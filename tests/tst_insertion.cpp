@@ -29,7 +29,11 @@ private:
 
 private Q_SLOTS:
     void init() { createForms(QString()); }
-    void cleanup() { destroyForms(); }
+    void cleanup()
+    {
+        cancelPendingModals();
+        destroyForms();
+    }
 
     void buttons_data()
     {

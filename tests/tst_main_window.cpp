@@ -23,7 +23,11 @@ class MainWindowTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init() { createForms(QString()); }
-    void cleanup() { destroyForms(); }
+    void cleanup()
+    {
+        cancelPendingModals();
+        destroyForms();
+    }
 
     void formsInOrder()
     {

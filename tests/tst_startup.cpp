@@ -30,6 +30,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
+        cancelPendingModals();
         destroyForms();
         QFile::remove(TemplateFile());
     }

@@ -1,6 +1,8 @@
 #include "support/modal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -9,9 +11,27 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+QList<QPointer<QTimer>>& pending()
+{
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+} // namespace
+
+void cancelPendingModals()
+{
+    for (const QPointer<QTimer>& timer : pending()) {
+        if (timer)
+            timer->deleteLater(), timer->stop();
+    }
+    pending().clear();
+}
+
 void whenModal(ModalAction action, ModalRecord* record, int timeoutMs)
 {
     auto* timer = new QTimer(qApp);
+    pending().append(timer);
     QPointer<QWidget> previous = QApplication::activeModalWidget();
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -65,7 +85,12 @@ ModalAction acceptFileDialog(const QString& path)
                 other->reject();
             return;
         }
-        // Type the name into the dialog's own field, as a user would.
+        // Type the name into the dialog's own field, as a user would; typing
+        // there (with the focus) drops the selection made in the file views.
+        for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        }
         if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             edit->setText(path);
         else

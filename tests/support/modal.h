@@ -20,6 +20,10 @@ struct ModalRecord {
 // now). Fills `record` when given.
 void whenModal(ModalAction action, ModalRecord* record = nullptr, int timeoutMs = 10000);
 
+// Drops actions still waiting (call in cleanup(), so that none is left to
+// act on the next test's dialogs).
+void cancelPendingModals();
+
 // Actions.
 ModalAction pressButton(QMessageBox::StandardButton button);
 ModalAction acceptFileDialog(const QString& path);  // chooses `path` and accepts

@@ -1,0 +1,400 @@
+// New, open, save, save as and closing: nothing the user typed or stored is lost.
+#include "app/Unit1.h"
+#include "app/document.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes the document modified by typing, as a user would.
+void typeSomething(const QString& text = QStringLiteral("typed"))
+{
+    selectRange(0, 0);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(Form1->editor(), &press);
+    QVERIFY(Form1->Modified());
+}
+} // namespace
+
+class FileCommandsTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        cancelPendingModals();
+        destroyForms();
+        QFile::remove(TemplateFile());
+    }
+
+    // Opened and saved without edits, every kind of file comes back byte for
+    // byte; an edit changes only what was edited.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("typedBytes");
+        QTest::newRow("Shift_JIS, CR LF") << QByteArray("<P>\x93\xfa\x96\x7b\x8c\xea</P>\r\n<BR>\r\n")
+                                          << "表" << QByteArray("\x95\x5c");
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf<P>\xe6\x97\xa5\xe6\x9c\xac</P>\r\n")
+                                         << "é" << QByteArray("\xc3\xa9");
+        QTest::newRow("UTF-8 without mark") << QByteArray("<P>\xe6\x97\xa5</P>\n<P>\xc2\xa0</P>\n")
+                                            << "x" << QByteArray("x");
+        QTest::newRow("LF only, no final break") << QByteArray("a\nb\n\nc") << "y" << QByteArray("y");
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << "z" << QByteArray("z");
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, typedBytes);
+        const QString file = path(QStringLiteral("round %1.html").arg(QTest::currentDataTag()));
+        writeBytes(file, bytes);
+
+        createForms(QString());
+        whenModal(acceptFileDialog(file));
+        Form1->Open1Click(nullptr);
+        QCOMPARE(Form1->DocumentPath(), file);
+        QVERIFY(!Form1->Modified());
+
+        // Mark it modified without changing it, then save over the file.
+        Form1->setModified(true);
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), bytes);
+        QVERIFY(!Form1->Modified());
+
+        typeSomething(typed);
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), (bytes.startsWith("\xef\xbb\xbf") ? QByteArray("\xef\xbb\xbf") : QByteArray())
+                                      + typedBytes + bytes.mid(bytes.startsWith("\xef\xbb\xbf") ? 3 : 0));
+    }
+
+    void extensionRule_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("index") << "/site/index" << "/site/index.html";
+        QTest::newRow("index.htm") << "/site/index.htm" << "/site/index.htm";
+        QTest::newRow("page.txt") << "/site/page.txt" << "/site/page.txt";
+        QTest::newRow("folder with a dot") << "/my.site/index" << "/my.site/index.html";
+        QTest::newRow("README") << "/site/README" << "/site/README.html";
+        QTest::newRow("folder path only") << "/site/" << "/site/.html";
+        QTest::newRow("bare name") << "page" << "page.html";
+        QTest::newRow("dot file") << "/site/.page" << "/site/.page";
+    }
+
+    void extensionRule()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, used);
+        QCOMPARE(withHtmlExtension(chosen), used);
+    }
+
+    // Save as: the rule names the file written and the caption; when it names
+    // an existing file the user is asked first.
+    void saveAsWithExtension()
+    {
+        createForms(QString());
+        typeSomething();
+        whenModal(acceptFileDialog(path(QStringLiteral("index"))));
+        Form1->Save1Click(nullptr);
+        QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("index.html")));
+        QVERIFY(readBytes(path(QStringLiteral("index.html"))).startsWith("typed<HTML>\r\n"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("index"))));
+        QVERIFY(!Form1->Modified());
+
+        // "page" typed while page.html exists: Cancel writes nothing.
+        writeBytes(path(QStringLiteral("page.html")), "old");
+        typeSomething(QStringLiteral("new"));
+        ModalRecord question;
+        whenModal(then(acceptFileDialog(path(QStringLiteral("page"))),
+                       [&] { whenModal(pressButton(QMessageBox::Cancel), &question); }));
+        Form1->Save1Click(nullptr);
+        QVERIFY(question.seen);
+        QCOMPARE(question.title, QStringLiteral("確認"));
+        QCOMPARE(readBytes(path(QStringLiteral("page.html"))), QByteArray("old"));
+        QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("index.html")));
+        QVERIFY(Form1->Modified());
+
+        // OK replaces it.
+        whenModal(then(acceptFileDialog(path(QStringLiteral("page"))),
+                       [] { whenModal(pressButton(QMessageBox::Ok)); }));
+        Form1->Save1Click(nullptr);
+        QVERIFY(readBytes(path(QStringLiteral("page.html"))).startsWith("newtyped<HTML>"));
+        QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("page.html")));
+    }
+
+    // Save on a document without a path is save as.
+    void saveWithoutPath()
+    {
+        createForms(QString());
+        typeSomething();
+        whenModal(acceptFileDialog(path(QStringLiteral("nopath.htm"))));
+        Form1->Save2Click(nullptr);
+        QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("nopath.htm")));
+        QVERIFY(!Form1->Modified());
+    }
+
+    void openCases_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expectedPath");  // empty: the "not found" message
+        QTest::newRow("typed page opens page.html") << "page" << "page.html";
+        QTest::newRow("README opens README.html, missing") << "README" << "";
+        QTest::newRow("missing file") << "gone.html" << "";
+    }
+
+    void openCases()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expectedPath);
+        writeBytes(path(QStringLiteral("page.html")), "<P>page</P>\r\n");
+        writeBytes(path(QStringLiteral("README")), "readme\r\n");
+        createForms(QString());
+        typeSomething();
+        const QString before = editorText();
+
+        ModalRecord message;
+        whenModal(then(acceptFileDialog(path(typed)), [&] {
+            whenModal(pressButton(QMessageBox::Ok), &message);
+        }), nullptr);
+        Form1->setModified(false);  // no change prompt here
+        Form1->Open1Click(nullptr);
+        if (expectedPath.isEmpty()) {
+            QTRY_VERIFY(message.seen);
+            QCOMPARE(message.text, QStringLiteral("ファイルがありません。"));
+            QCOMPARE(message.title, QStringLiteral("読み取りエラー"));
+            QCOMPARE(editorText(), before);
+            QCOMPARE(Form1->DocumentPath(), QString());
+        } else {
+            QCOMPARE(Form1->DocumentPath(), path(expectedPath));
+            QCOMPARE(editorText(), QStringLiteral("<P>page</P>\r\n"));
+        }
+    }
+
+    // A file that cannot be taken whole is refused on Open, and the document
+    // stays as it was.
+    void openRefused()
+    {
+        writeBytes(path(QStringLiteral("zero.html")), QByteArray("a\0b", 3));
+        createForms(QString());
+        ModalRecord message;
+        whenModal(then(acceptFileDialog(path(QStringLiteral("zero.html"))), [&] {
+            whenModal(pressButton(QMessageBox::Ok), &message);
+        }));
+        Form1->Open1Click(nullptr);
+        QTRY_VERIFY(message.seen);
+        QCOMPARE(message.title, QStringLiteral("読み取りエラー"));
+        QVERIFY(message.text != QStringLiteral("ファイルがありません。"));
+        QCOMPARE(editorText(), DefaultDocument());
+        QCOMPARE(Form1->DocumentPath(), QString());
+    }
+
+    // Failed saves: a message that says what failed, nothing written, the
+    // old file whole, the document still modified.
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder does not exist") << "missing folder";
+        QTest::newRow("path is a folder") << "folder";
+        QTest::newRow("write fails midway") << "file size limit";
+        QTest::newRow("character Shift_JIS cannot hold") << "unencodable";
+    }
+
+    void saveFailures()
+    {
+        QFETCH(QString, kind);
+        QString target = path(QStringLiteral("fail-%1.html").arg(QTest::currentDataTag()));
+        const QByteArray old("old contents\r\n");
+        if (kind == QLatin1String("missing folder"))
+            target = path(QStringLiteral("no such folder/x.html"));
+        else
+            writeBytes(target, old);
+
+        createForms(target);
+        if (kind == QLatin1String("folder")) {
+            QFile::remove(target);
+            QVERIFY(QDir().mkdir(target));
+        }
+        typeSomething(kind == QLatin1String("unencodable") ? QStringLiteral("😀") : QStringLiteral("new"));
+        if (kind == QLatin1String("file size limit")) {
+            // Large enough to pass the limit set below.
+            Form1->InsertSnippet(QString(200000, QLatin1Char('x')));
+        }
+
+        rlimit saved{};
+        if (kind == QLatin1String("file size limit")) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ModalRecord message;
+        whenModal(pressButton(QMessageBox::Ok), &message);
+        Form1->Save2Click(nullptr);
+        if (kind == QLatin1String("file size limit"))
+            setrlimit(RLIMIT_FSIZE, &saved);
+
+        QTRY_VERIFY(message.seen);
+        QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
+        QVERIFY(!message.text.isEmpty());
+        QVERIFY(Form1->Modified());
+        QCOMPARE(Form1->DocumentPath(), target);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFileInfo(target).isDir());
+        else if (kind == QLatin1String("missing folder"))
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(readBytes(target), old);
+        if (kind == QLatin1String("unencodable"))
+            QVERIFY(message.text.contains(QStringLiteral("U+1F600")));
+        // Nothing else was left in the folder either.
+        const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral("*.html.*")}, QDir::Files);
+        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
+    }
+
+    // The change prompt: only when modified; OK saves (over the file, or via
+    // the save dialog); a save that does not happen stops the command;
+    // Cancel discards.
+    void changePrompt_data()
+    {
+        QTest::addColumn<QString>("command");   // new, open, close
+        QTest::addColumn<bool>("hasPath");
+        QTest::addColumn<QString>("answer");    // ok, ok-cancel-save, cancel
+        for (const char* command : {"new", "open", "close"}) {
+            QTest::addRow("%s, path, OK", command) << command << true << "ok";
+            QTest::addRow("%s, no path, OK, save cancelled", command) << command << false << "ok-cancel-save";
+            QTest::addRow("%s, no path, OK, saved", command) << command << false << "ok";
+            QTest::addRow("%s, Cancel discards", command) << command << true << "cancel";
+        }
+    }
+
+    void changePrompt()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, hasPath);
+        QFETCH(QString, answer);
+        const QString file = path(QStringLiteral("prompt.html"));
+        const QString saveAs = path(QStringLiteral("saved-as.html"));
+        QFile::remove(saveAs);
+        writeBytes(file, "original\r\n");
+        writeBytes(TemplateFile(), "template\r\n");
+        const QString other = path(QStringLiteral("other.html"));
+        writeBytes(other, "other\r\n");
+
+        createForms(hasPath ? file : QString());
+        typeSomething();
+        const QString edited = editorText();
+
+        ModalRecord prompt;
+        auto afterPrompt = [&] {
+            if (answer == QLatin1String("ok") && !hasPath)
+                whenModal(then(acceptFileDialog(saveAs), [&] {
+                    if (command == QLatin1String("open"))
+                        whenModal(acceptFileDialog(other));
+                }));
+            else if (answer == QLatin1String("ok-cancel-save"))
+                whenModal(rejectDialog());
+            else if (command == QLatin1String("open"))
+                whenModal(acceptFileDialog(other));
+        };
+        whenModal(then(pressButton(answer == QLatin1String("cancel") ? QMessageBox::Cancel : QMessageBox::Ok),
+                       afterPrompt), &prompt);
+
+        bool closed = false;
+        if (command == QLatin1String("new"))
+            Form1->New1Click(nullptr);
+        else if (command == QLatin1String("open"))
+            Form1->Open1Click(nullptr);
+        else
+            closed = Form1->close();
+
+        QVERIFY(prompt.seen);
+        QCOMPARE(prompt.text, QStringLiteral("ファイルが変更されています。\n保存しますか？"));
+        QCOMPARE(prompt.title, QStringLiteral("確認"));
+
+        if (answer == QLatin1String("ok-cancel-save")) {
+            // The user asked to keep the text and it was not saved: nothing is discarded.
+            QCOMPARE(editorText(), edited);
+            QVERIFY(Form1->Modified());
+            QVERIFY(!closed);
+            return;
+        }
+        if (answer == QLatin1String("ok")) {
+            const QByteArray saved = readBytes(hasPath ? file : saveAs);
+            QVERIFY(saved.startsWith("typed"));
+        } else {
+            QCOMPARE(readBytes(file), QByteArray("original\r\n"));
+        }
+        if (command == QLatin1String("new")) {
+            QCOMPARE(editorText(), QStringLiteral("template\r\n"));
+            QCOMPARE(Form1->DocumentPath(), QString());
+        } else if (command == QLatin1String("open")) {
+            QCOMPARE(editorText(), QStringLiteral("other\r\n"));
+            QCOMPARE(Form1->DocumentPath(), other);
+        } else {
+            QVERIFY(closed);
+            return;
+        }
+        QVERIFY(!Form1->Modified());
+    }
+
+    // No prompt while the document is unmodified.
+    void noPromptWhenUnmodified()
+    {
+        createForms(QString());
+        ModalRecord anything;
+        whenModal(rejectDialog(), &anything, 300);
+        Form1->New1Click(nullptr);
+        QVERIFY(Form1->close());
+        QTest::qWait(400);
+        QVERIFY(!anything.seen);
+    }
+
+    // A document saved as UTF-8 stays UTF-8; a new one follows its template.
+    void newFollowsTemplateEncoding()
+    {
+        writeBytes(TemplateFile(), "\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n");
+        createForms(QString());
+        Form1->New1Click(nullptr);
+        QCOMPARE(editorText(), QStringLiteral("<P>日</P>\r\n"));
+        whenModal(acceptFileDialog(path(QStringLiteral("fromtemplate.html"))));
+        Form1->Save1Click(nullptr);
+        QCOMPARE(readBytes(path(QStringLiteral("fromtemplate.html"))),
+                 QByteArray("\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n"));
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_file_commands.moc"
