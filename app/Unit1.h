@@ -45,6 +45,9 @@ public:
     bool InsertSnippet(const QString& snippet);
     DocumentEditor* editor() const { return RichEdit1; }
     const FileFormat& documentFormat() const { return documentFormat_; }
+    // Makes the file at `path` the document when it can be read whole;
+    // otherwise leaves everything as it was.
+    ReadResult openDocument(const QString& path);
 
     // Dialogs shared by several commands; made on first use.
     QFileDialog* OpenDialog1();

@@ -109,16 +109,23 @@ void TForm1::Open1Click(QObject*)
     const QString name = chooseName(OpenDialog1(), DocumentPath());
     if (name.isEmpty())
         return;
-    const ReadResult read = readDocumentFile(name);
+    const ReadResult read = openDocument(name);
     if (!read.ok()) {
         const QString message = read.status == ReadStatus::CannotOpen
             ? QStringLiteral("ファイルがありません。")
             : read.error;
         showMessage(this, message, Caption::ReadError);
-        return;
     }
-    setDocument(read.text, read.format);
-    setDocumentPath(name);
+}
+
+ReadResult TForm1::openDocument(const QString& path)
+{
+    ReadResult read = readDocumentFile(path);
+    if (read.ok()) {
+        setDocument(read.text, read.format);
+        setDocumentPath(path);
+    }
+    return read;
 }
 
 void TForm1::Save2Click(QObject*)

@@ -1,0 +1,68 @@
+// Opening and saving the largest document the editor holds: 524288
+// characters of Japanese Shift_JIS text in 10000 lines.
+//   QT_QPA_PLATFORM=offscreen ./bench_file_commands -median 9
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/document_file.h"
+#include "app/forms.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FileCommandsBenchmark : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString path;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const int lines = 10000;
+        const int perLine = MaxDocumentLength / lines - 1;  // one character for the break
+        const QString kana = QStringLiteral("日本語のテキストとタグ<P>あいうえお漢字カタカナ");
+        QString text;
+        for (int i = 0; i < lines; ++i) {
+            QString line;
+            while (line.size() < perLine)
+                line += kana;
+            line.truncate(perLine);
+            text += line + QLatin1Char('\n');
+        }
+        text += QString(MaxDocumentLength - documentLength(text), QLatin1Char('x'));
+        QCOMPARE(documentLength(text), MaxDocumentLength);
+        const EncodeResult encoded = encodeDocument(text, FileFormat());
+        QVERIFY(encoded.ok);
+        path = dir.filePath(QStringLiteral("big.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encoded.bytes);
+        file.close();
+        createForms(QString());
+    }
+
+    void cleanupTestCase() { destroyForms(); }
+
+    void openIntoEditor()
+    {
+        QBENCHMARK {
+            QVERIFY(Form1->openDocument(path).ok());
+        }
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+    }
+
+    void saveFromEditor()
+    {
+        QVERIFY(Form1->openDocument(path).ok());
+        QBENCHMARK {
+            Form1->setModified(true);
+            Form1->Save2Click(nullptr);
+            QVERIFY(!Form1->Modified());
+        }
+    }
+};
+
+QTEST_MAIN(FileCommandsBenchmark)
+#include "bench_file_commands.moc"
