@@ -1,0 +1,7 @@
+#include "builders/Unit5.h"
+
+TFormFram::TFormFram(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormFram"));
+}

@@ -1,0 +1,7 @@
+#include "builders/Unit6.h"
+
+TFormForm::TFormForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormForm"));
+}
