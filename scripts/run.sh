@@ -5,7 +5,7 @@
 # this machine only (127.0.0.1), and prints how to reach it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh" "$top/build" -DCMAKE_BUILD_TYPE=Release
+"$top/scripts/setup.sh" "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 pelto=("$top/build/pelto")
 [ $# -gt 0 ] && pelto+=(-- "$1")
 
