@@ -162,6 +162,13 @@ private:
     // --- controls of the body tab ---
 
     // --- controls of the character tab ---
+    QToolButton* ToolButtonChar11 = nullptr;
+    QCheckBox* CheckBoxFont1 = nullptr;
+    QComboBox* ComboBoxFont1 = nullptr;
+    QCheckBox* CheckBoxFont2 = nullptr;  // a ColourCheckBox
+    QCheckBox* CheckBoxFont3 = nullptr;
+    QComboBox* ComboBoxFont3 = nullptr;
+    QPushButton* ButtonFont3 = nullptr;
 
     // --- controls of the link and image tab ---
 

@@ -1,10 +1,63 @@
 // The character tab: wrapping buttons, then the FONT builder.
 #include "app/Unit1.h"
 
+#include "app/forms.h"
 #include "app/palette.h"
+#include "insert/option_controls.h"
+#include "palettes/Unit3.h"
+#include "palettes/font_list.h"
+#include "palettes/font_tag.h"
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+QCheckBox* addCheckBox(QToolBar* bar, QCheckBox* box, const char* name, const QString& caption,
+                       const QString& hint)
+{
+    box->setObjectName(QLatin1String(name));
+    box->setText(caption);
+    box->setToolTip(hint);
+    bar->addWidget(box);
+    return box;
+}
+
+QComboBox* addDropDown(QToolBar* bar, const char* name, int width, const QStringList& items)
+{
+    auto* list = new QComboBox(bar);
+    list->setObjectName(QLatin1String(name));
+    list->setEditable(false);
+    list->setFixedWidth(width);
+    list->addItems(items);
+    list->setCurrentIndex(-1);  // adding items selects the first
+    setOptionLook(list, false);
+    bar->addWidget(list);
+    return list;
+}
+
+QStringList itemsOf(const QComboBox* list)
+{
+    QStringList items;
+    items.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    return items;
+}
+
+// The viewer's choice: the selected row, -1 when none. A row that is only
+// current (focus came in by Tab) is not a choice.
+int selectedRow(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+} // namespace
 
 void TForm1::buildCharTab(QToolBar* bar)
 {
@@ -29,9 +82,92 @@ void TForm1::buildCharTab(QToolBar* bar)
                 &TForm1::ToolButtonChar1Click);
     }
     addDivider(bar, "ToolButtonCharS2");
+
+    ToolButtonChar11 = addToolButton(bar, "ToolButtonChar11", QStringLiteral("FONT"),
+                                     QStringLiteral("FONTタグ : 文字のカスタマイズ"), "font",
+                                     ButtonCursor::Hand);
+    onClick(ToolButtonChar11, &TForm1::ToolButtonChar11Click);
+
+    CheckBoxFont1 = addCheckBox(bar, new QCheckBox(bar), "CheckBoxFont1", QStringLiteral("size"),
+                                QStringLiteral("文字の大きさ"));
+    onStateChange(CheckBoxFont1, &TForm1::CheckBoxFont1Click);
+    ComboBoxFont1 = addDropDown(bar, "ComboBoxFont1", 35,
+                                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                 QStringLiteral("7")});
+
+    CheckBoxFont2 = addCheckBox(bar, new ColourCheckBox(bar), "CheckBoxFont2",
+                                QStringLiteral("color"), QStringLiteral("文字の色"));
+    onStateChange(CheckBoxFont2, &TForm1::CheckBoxFont2Click);
+
+    CheckBoxFont3 = addCheckBox(bar, new QCheckBox(bar), "CheckBoxFont3", QStringLiteral("face"),
+                                QStringLiteral("文字の書体"));
+    onStateChange(CheckBoxFont3, &TForm1::CheckBoxFont3Click);
+    // Filled on the first check of "face": reading the fonts is slow.
+    ComboBoxFont3 = addDropDown(bar, "ComboBoxFont3", 120, {});
+    ButtonFont3 = new QPushButton(QStringLiteral("..."), bar);
+    ButtonFont3->setObjectName(QStringLiteral("ButtonFont3"));
+    // Narrow, but wide enough for its three dots to show.
+    ButtonFont3->setFixedSize(16, 22);
+    ButtonFont3->setEnabled(false);
+    bar->addWidget(ButtonFont3);
+    onClick(ButtonFont3, &TForm1::ButtonFont3Click);
 }
 
-void TForm1::ToolButtonChar11Click(QObject*) {}
-void TForm1::CheckBoxFont1Click(QObject*) {}
-void TForm1::CheckBoxFont3Click(QObject*) {}
-void TForm1::ButtonFont3Click(QObject*) {}
+void TForm1::ToolButtonChar11Click(QObject* Sender)
+{
+    FontAttributes attributes;
+    attributes.sizeName = CheckBoxFont1->text();
+    attributes.colourName = CheckBoxFont2->text();
+    attributes.faceName = CheckBoxFont3->text();
+    if (CheckBoxFont1->checkState() == Qt::Checked)
+        attributes.size = ComboBoxFont1->currentIndex() + 1;
+    const auto* colourBox = qobject_cast<const ColourCheckBox*>(CheckBoxFont2);
+    if (CheckBoxFont2->checkState() == Qt::Checked && colourBox && colourBox->colour().isValid())
+        attributes.colour = colourBox->colour();
+    if (CheckBoxFont3->checkState() == Qt::Checked)
+        attributes.face = ComboBoxFont3->currentText();  // empty when nothing is selected
+    InsertSnippet(fontTag(captionOf(Sender), attributes, SelText()));
+}
+
+void TForm1::CheckBoxFont1Click(QObject*)
+{
+    if (applyOptionBox(CheckBoxFont1, {ComboBoxFont1}))
+        selectIfNone(ComboBoxFont1, 3);
+}
+
+void TForm1::CheckBoxFont3Click(QObject*)
+{
+    const bool on = applyOptionBox(CheckBoxFont3, {ComboBoxFont3});
+    ButtonFont3->setEnabled(on);  // the button keeps its colour
+    if (!on)
+        return;
+    if (ComboBoxFont3->count() == 0) {
+        ComboBoxFont3->addItems(screenFonts());
+        ComboBoxFont3->setCurrentIndex(-1);  // adding items selects the first
+    }
+    // A choice made earlier stays.
+    selectIfNone(ComboBoxFont3, presetFontIndex(itemsOf(ComboBoxFont3)));
+}
+
+void TForm1::ButtonFont3Click(QObject*)
+{
+    if (!Formkerno)
+        return;
+    const int chosen = ComboBoxFont3->currentIndex();
+    Formkerno->ListBox1->clear();
+    Formkerno->ListBox1->addItems(itemsOf(ComboBoxFont3));
+    if (chosen >= 0) {
+        Formkerno->ListBox1->setCurrentRow(chosen);
+        QFont sample = Formkerno->Memo1->font();
+        sample.setFamily(ComboBoxFont3->itemText(chosen));
+        Formkerno->Memo1->setFont(sample);
+    }
+    // With no choice yet the viewer opens with nothing selected and the
+    // sample in the font it had.
+    if (Formkerno->exec() != QDialog::Accepted)
+        return;
+    const int row = selectedRow(Formkerno->ListBox1);
+    if (row >= 0)
+        ComboBoxFont3->setCurrentIndex(row);
+}

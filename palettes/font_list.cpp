@@ -1,0 +1,64 @@
+#include "palettes/font_list.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace {
+
+std::function<QStringList()>& familySource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
+
+QStringList installedFamilies()
+{
+    QStringList families;
+    const QStringList all = QFontDatabase::families();
+    for (const QString& family : all) {
+        // Private families are the system's own UI faces, not for documents.
+        if (!QFontDatabase::isPrivateFamily(family))
+            families.append(family);
+    }
+    return families;
+}
+
+} // namespace
+
+QStringList fontListOf(const QStringList& families)
+{
+    QStringList fonts = families;
+    const QString extra = QStringLiteral("Default");
+    if (!fonts.contains(extra))
+        fonts.append(extra);
+    // Ties in case fall back to the exact text, so the order never depends on
+    // the order the system listed them in.
+    std::sort(fonts.begin(), fonts.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return fonts;
+}
+
+QStringList screenFonts()
+{
+    const auto& source = familySource();
+    return fontListOf(source ? source() : installedFamilies());
+}
+
+int presetFontIndex(const QStringList& fonts)
+{
+    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+    const QString times = QStringLiteral("Times New Roman");
+    for (int i = 0; i < fonts.size(); ++i) {
+        if (fonts.at(i) == gothic || fonts.at(i) == times)
+            return i;
+    }
+    return -1;
+}
+
+void setFontFamilySource(std::function<QStringList()> source)
+{
+    familySource() = std::move(source);
+}
