@@ -114,7 +114,8 @@ void TFormLink::makeModel()
 
     files_ = new FolderContents(model_, FolderContents::Show::Files, this);
     FileListBox1->setModel(files_);
-    // The folder is read in the background: its files arrive later.
+    // The folder is read in the background: its files arrive later, and a
+    // change of filter shows others (a new layout).
     connect(files_, &QAbstractItemModel::rowsInserted, this, &TFormLink::selectWaitingFile);
     connect(files_, &QAbstractItemModel::layoutChanged, this, &TFormLink::selectWaitingFile);
     connect(model_, &QFileSystemModel::directoryLoaded, this, &TFormLink::selectWaitingFile);
@@ -146,11 +147,6 @@ QString TFormLink::fileName() const
     return model_->filePath(files_->mapToSource(selected.constFirst()));
 }
 
-QString TFormLink::directory() const
-{
-    return files_ ? files_->folder() : QString();
-}
-
 bool TFormLink::typedPathChosen() const
 {
     return RadioButton1->isChecked();
@@ -179,7 +175,7 @@ void TFormLink::openFolder(const QString& folder)
         DirectoryListBox1->expand(folders_->mapFromSource(at));
     const QModelIndex current = folders_->mapFromSource(opened);
     DirectoryListBox1->setCurrentIndex(current);
-    DirectoryListBox1->scrollTo(current);
+    DirectoryListBox1->scrollTo(current, QAbstractItemView::PositionAtCenter);
 
     FileListBox1->setRootIndex(files_->mapFromSource(opened));
     FileListBox1->selectionModel()->clear();

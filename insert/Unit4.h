@@ -25,8 +25,6 @@ public:
     void setFileName(const QString& filePath);
     // The file selected in the file list, with its folder; empty when none is.
     QString fileName() const;
-    // The folder both lists show.
-    QString directory() const;
     // Whether the typed path was chosen rather than a file, and its text.
     bool typedPathChosen() const;
     QString typedPath() const;
