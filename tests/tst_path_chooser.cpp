@@ -277,22 +277,24 @@ void PathChooserTest::documentWithoutPath()
 void PathChooserTest::vanishedDocumentStopsTheCommand_data()
 {
     QTest::addColumn<QString>("argument");  // the document named on the command line
+    QTest::addColumn<bool>("existed");      // whether it was there at start-up
     QTest::addColumn<QString>("removed");   // taken away after start-up
     QTest::addColumn<QString>("missing");   // the path the message names
 
-    QTest::newRow("folder removed") << "gone/page.html" << "gone" << "gone";
-    QTest::newRow("file removed") << "site/news/today.html" << "site/news/today.html"
+    QTest::newRow("folder removed") << "gone/page.html" << true << "gone" << "gone";
+    QTest::newRow("file removed") << "site/news/today.html" << true << "site/news/today.html"
                                   << "site/news/today.html";
     QTest::newRow("named on the command line, never saved")
-        << "site/news/new.html" << "" << "site/news/new.html";
+        << "site/news/new.html" << false << "" << "site/news/new.html";
 }
 
 void PathChooserTest::vanishedDocumentStopsTheCommand()
 {
     QFETCH(QString, argument);
+    QFETCH(bool, existed);
     QFETCH(QString, removed);
     QFETCH(QString, missing);
-    if (argument.startsWith(QLatin1String("gone/")))
+    if (existed)
         site_->put(argument);
     createForms(site_->path(argument));
     if (!removed.isEmpty()) {
@@ -309,7 +311,8 @@ void PathChooserTest::vanishedDocumentStopsTheCommand()
     whenModal(pressButton(QMessageBox::Ok), &linkMessage);
     Form1->findChild<QToolButton*>(QStringLiteral("ToolButtonLink1"))->click();
     QCOMPARE(linkMessage.title, QStringLiteral("構造不明エラー"));
-    QVERIFY2(linkMessage.text.contains(missingPath), qPrintable(linkMessage.text));
+    // Its last line names exactly what is missing.
+    QCOMPARE(linkMessage.text.section(QLatin1Char('\n'), -1), missingPath);
     QCOMPARE(editor->toPlainText(), text);
 
     // The background box: it stays on, and the path field keeps its text.
@@ -319,7 +322,7 @@ void PathChooserTest::vanishedDocumentStopsTheCommand()
     ModalRecord backgroundMessage;
     whenModal(pressButton(QMessageBox::Ok), &backgroundMessage);
     background->click();
-    QVERIFY(backgroundMessage.text.contains(missingPath));
+    QCOMPARE(backgroundMessage.text.section(QLatin1Char('\n'), -1), missingPath);
     QVERIFY(background->isChecked());
     QVERIFY(path->isEnabled());
     QCOMPARE(path->text(), QStringLiteral("img/old.gif"));
