@@ -95,6 +95,16 @@ public:
     void ToolButtonLink2Click(QObject* Sender);
     void CheckBoxLink1Click(QObject* Sender);
     void CheckBoxLink2Click(QObject* Sender);
+    // How the path chooser ended: with a path text (possibly empty), cancelled,
+    // or stopped by an error, after which the calling command does nothing more.
+    enum class PathOutcome { Chosen, Cancelled, Stopped };
+    struct PathChoice {
+        PathOutcome outcome = PathOutcome::Cancelled;
+        QString path;
+    };
+    // A path typed by hand, or a picked file relative to the document; asks
+    // for the document to be saved first when it has no path.
+    PathChoice ChoosePath();
 
     // --- text structure tab ----------------------------------------------
     void ComboBoxSent1Change(QObject* Sender);
@@ -160,6 +170,14 @@ private:
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
 
     // --- controls of the body tab ---
+    QCheckBox* CheckBoxBody1 = nullptr;
+    QLineEdit* EditBody1 = nullptr;
+    class ColourCheckBox* CheckBoxBody2 = nullptr;
+    class ColourCheckBox* CheckBoxBody3 = nullptr;
+    class ColourCheckBox* CheckBoxBody4 = nullptr;
+    class ColourCheckBox* CheckBoxBody5 = nullptr;
+    class ColourCheckBox* CheckBoxBody6 = nullptr;
+    QCheckBox* CheckBoxBody7 = nullptr;
 
     // --- controls of the character tab ---
     QToolButton* ToolButtonChar11 = nullptr;
@@ -171,6 +189,10 @@ private:
     QPushButton* ButtonFont3 = nullptr;
 
     // --- controls of the link and image tab ---
+    QCheckBox* CheckBoxLink1 = nullptr;
+    QComboBox* ComboBoxLink1 = nullptr;
+    QCheckBox* CheckBoxLink2 = nullptr;
+    QLineEdit* EditLink2 = nullptr;
 
     // --- controls of the text structure tab ---
 

@@ -1,0 +1,420 @@
+#include <QtTest>
+
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "insert/Unit4.h"
+#include "palettes/body_tag.h"
+#include "palettes/link_tags.h"
+#include "support/modal.h"
+#include "support/path_chooser.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+ModalAction chooseColour(const QColor& colour)
+{
+    return [colour](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog)
+            return rejectDialog()(modal);
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    };
+}
+
+template <class T = QWidget>
+T* control(const char* name)
+{
+    return Form1->findChild<T*>(QLatin1String(name));
+}
+
+// The editor holds `before`, `selected` and `after`, with `selected` selected.
+void setDocumentText(const QString& before, const QString& selected, const QString& after)
+{
+    DocumentEditor* editor = Form1->editor();
+    editor->setPlainText(before + selected + after);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(before.size());
+    cursor.setPosition(before.size() + selected.size(), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+// The names of a tool bar's controls and dividers, in order.
+QStringList barContents(const char* bar)
+{
+    QStringList names;
+    auto* toolBar = control<QToolBar>(bar);
+    for (QAction* action : toolBar->actions()) {
+        names << (action->isSeparator() ? action->objectName()
+                                        : toolBar->widgetForAction(action)->objectName());
+    }
+    return names;
+}
+
+} // namespace
+
+class LinkBodyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkTag_data();
+    void linkTag();
+    void imageTag_data();
+    void imageTag();
+    void bodyTag_data();
+    void bodyTag();
+
+    void init();
+    void cleanup();
+    void tabsAtStart();
+    void linkAndImageButtons_data();
+    void linkAndImageButtons();
+    void cancelledChooserInsertsNothing_data();
+    void cancelledChooserInsertsNothing();
+    void bodyAttributesComeInFixedOrder();
+    void backgroundNotChosen_data();
+    void backgroundNotChosen();
+    void backgroundOnAndOff();
+
+private:
+    ScratchSite* site_ = nullptr;
+    QString document_;
+};
+
+void LinkBodyTest::linkTag_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("withTarget");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing selected: the path is the link text")
+        << "news.html" << true << "_blank" << ""
+        << "<A href=\"news.html\" target=\"_blank\">news.html</A>";
+    QTest::newRow("selection wrapped") << "a.html" << false << "" << "here"
+                                       << "<A href=\"a.html\">here</A>";
+    QTest::newRow("selection over lines kept") << "a.html" << false << "" << "one\r\ntwo"
+                                               << "<A href=\"a.html\">one\r\ntwo</A>";
+    QTest::newRow("empty target") << "a.html" << true << "" << "x"
+                                  << "<A href=\"a.html\" target=\"\">x</A>";
+    QTest::newRow("quote in the path: link text ends before it")
+        << "a\"b.html" << true << "_top" << ""
+        << "<A href=\"a\"b.html\" target=\"_top\">a</A>";
+    QTest::newRow("empty path") << "" << false << "" << "" << "<A href=\"\"></A>";
+}
+
+void LinkBodyTest::linkTag()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, withTarget);
+    QFETCH(QString, target);
+    QFETCH(QString, selection);
+    QFETCH(QString, expected);
+    const std::optional<QString> given = withTarget ? std::optional<QString>(target) : std::nullopt;
+    QCOMPARE(::linkTag(QStringLiteral("A"), path, given, selection), expected);
+}
+
+void LinkBodyTest::imageTag_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("withAlt");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("path only") << "img/a.gif" << false << "" << "<IMG src=\"img/a.gif\">";
+    QTest::newRow("alternative text") << "img/a.gif" << true << "ロゴ \"社\""
+                                      << "<IMG src=\"img/a.gif\" alt=\"ロゴ \"社\"\">";
+    QTest::newRow("empty alternative text") << "a.gif" << true << "" << "<IMG src=\"a.gif\" alt=\"\">";
+    QTest::newRow("empty path") << "" << false << "" << "<IMG src=\"\">";
+}
+
+void LinkBodyTest::imageTag()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, withAlt);
+    QFETCH(QString, alt);
+    QFETCH(QString, expected);
+    const std::optional<QString> given = withAlt ? std::optional<QString>(alt) : std::nullopt;
+    QCOMPARE(::imageTag(QStringLiteral("IMG"), path, given), expected);
+}
+
+void LinkBodyTest::bodyTag_data()
+{
+    QTest::addColumn<bool>("withBackground");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QStringList>("colourNames");
+    QTest::addColumn<QList<QColor>>("colours");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bare tag") << false << "" << QStringList() << QList<QColor>() << false << "<BODY>";
+    QTest::newRow("background, white, fixed")
+        << true << "img/back.gif" << QStringList{"bgcolor"} << QList<QColor>{Qt::white} << true
+        << "<BODY background=\"img/back.gif\" bgcolor=FFFFFF bgproperties=fixed>";
+    QTest::newRow("empty background value") << true << "" << QStringList() << QList<QColor>() << false
+                                            << "<BODY background=\"\">";
+    QTest::newRow("small colour parts keep their zeros")
+        << false << "" << QStringList{"text"} << QList<QColor>{QColor(1, 2, 3)} << false
+        << "<BODY text=010203>";
+    QTest::newRow("everything")
+        << true << "a b.gif" << QStringList{"bgcolor", "text", "link", "vlink", "alink"}
+        << QList<QColor>{QColor(0x12, 0xAB, 0x05), Qt::black, Qt::red, QColor(0, 0, 0xFF), QColor(0xA0, 0xB0, 0xC0)}
+        << true
+        << "<BODY background=\"a b.gif\" bgcolor=12AB05 text=000000 link=FF0000 vlink=0000FF "
+           "alink=A0B0C0 bgproperties=fixed>";
+}
+
+void LinkBodyTest::bodyTag()
+{
+    QFETCH(bool, withBackground);
+    QFETCH(QString, background);
+    QFETCH(QStringList, colourNames);
+    QFETCH(QList<QColor>, colours);
+    QFETCH(bool, fixed);
+    QFETCH(QString, expected);
+    QList<NamedColour> named;
+    for (int i = 0; i < colourNames.size(); ++i)
+        named.append({colourNames[i], colours[i]});
+    const std::optional<QString> given = withBackground ? std::optional<QString>(background) : std::nullopt;
+    QCOMPARE(::bodyTag(QStringLiteral("BODY"), QStringLiteral("background"), given, named, fixed), expected);
+}
+
+void LinkBodyTest::init()
+{
+    site_ = new ScratchSite;
+    QVERIFY(site_->isValid());
+    document_ = site_->put(QStringLiteral("site/index.html"));
+    site_->put(QStringLiteral("site/news.html"));
+    createForms(document_);
+}
+
+void LinkBodyTest::cleanup()
+{
+    destroyForms();
+    delete site_;
+    site_ = nullptr;
+}
+
+void LinkBodyTest::tabsAtStart()
+{
+    QCOMPARE(barContents("ToolBarLink"),
+             QStringList({"ToolButtonLink1", "CheckBoxLink1", "ComboBoxLink1", "ToolButtonLinkS1",
+                          "ToolButtonLink2", "CheckBoxLink2", "EditLink2", "ToolButtonLinkS2"}));
+    QCOMPARE(barContents("ToolBarBody"),
+             QStringList({"ToolButtonBody1", "CheckBoxBody1", "EditBody1", "CheckBoxBody2", "CheckBoxBody3",
+                          "CheckBoxBody4", "CheckBoxBody5", "CheckBoxBody6", "CheckBoxBody7",
+                          "ToolButtonBodyS1"}));
+
+    auto* target = control<QComboBox>("ComboBoxLink1");
+    QVERIFY(!control<QCheckBox>("CheckBoxLink1")->isChecked());
+    QVERIFY(!target->isEnabled());
+    QVERIFY(target->isEditable());
+    QVERIFY(target->currentText().isEmpty());
+    QStringList targets;
+    for (int i = 0; i < target->count(); ++i)
+        targets << target->itemText(i);
+    QCOMPARE(targets, QStringList({"_blank", "_self", "_top", "_parent"}));
+    QVERIFY(!control<QCheckBox>("CheckBoxLink2")->isChecked());
+    QVERIFY(!control<QLineEdit>("EditLink2")->isEnabled());
+
+    QVERIFY(!control<QCheckBox>("CheckBoxBody1")->isChecked());
+    QVERIFY(!control<QLineEdit>("EditBody1")->isEnabled());
+    QVERIFY(control<QLineEdit>("EditBody1")->text().isEmpty());
+    for (const char* name : {"CheckBoxBody2", "CheckBoxBody3", "CheckBoxBody4", "CheckBoxBody5", "CheckBoxBody6"})
+        QVERIFY2(!control<QCheckBox>(name)->isChecked(), name);
+    QCOMPARE(control<QCheckBox>("CheckBoxBody7")->checkState(), Qt::PartiallyChecked);
+    QVERIFY(!control<QCheckBox>("CheckBoxBody7")->isEnabled());
+}
+
+void LinkBodyTest::linkAndImageButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("option");       // "target" or "alt" ticked
+    QTest::addColumn<QString>("optionText"); // typed or picked into its input
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("typed");      // typed into the chooser, unless a file is picked
+    QTest::addColumn<QString>("picked");     // a file of the document's folder
+    QTest::addColumn<QString>("expected");   // what replaces the selection
+
+    QTest::newRow("A, picked file, target from the list, nothing selected")
+        << "ToolButtonLink1" << true << "_blank" << "" << "" << "news.html"
+        << "<A href=\"news.html\" target=\"_blank\">news.html</A>";
+    QTest::newRow("A wraps the selection") << "ToolButtonLink1" << false << "" << "here" << "a.html" << ""
+                                           << "<A href=\"a.html\">here</A>";
+    QTest::newRow("A, target ticked and left empty") << "ToolButtonLink1" << true << "" << "x" << "a.html" << ""
+                                                     << "<A href=\"a.html\" target=\"\">x</A>";
+    QTest::newRow("A, typed path with a quote, nothing selected")
+        << "ToolButtonLink1" << false << "" << "" << "x\"y.html" << "" << "<A href=\"x\"y.html\">x</A>";
+    QTest::newRow("A, empty typed path") << "ToolButtonLink1" << false << "" << "" << "" << ""
+                                         << "<A href=\"\"></A>";
+    QTest::newRow("IMG replaces the selection") << "ToolButtonLink2" << false << "" << "old" << "img/a.gif" << ""
+                                                << "<IMG src=\"img/a.gif\">";
+    QTest::newRow("IMG, alt ticked and empty") << "ToolButtonLink2" << true << "" << "" << "a.gif" << ""
+                                               << "<IMG src=\"a.gif\" alt=\"\">";
+    QTest::newRow("IMG, picked file and alt text") << "ToolButtonLink2" << true << "表紙" << "" << "" << "news.html"
+                                                   << "<IMG src=\"news.html\" alt=\"表紙\">";
+}
+
+void LinkBodyTest::linkAndImageButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, option);
+    QFETCH(QString, optionText);
+    QFETCH(QString, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    QFETCH(QString, expected);
+
+    const bool link = button == QLatin1String("ToolButtonLink1");
+    if (option) {
+        control<QCheckBox>(link ? "CheckBoxLink1" : "CheckBoxLink2")->click();
+        QWidget* input = control(link ? "ComboBoxLink1" : "EditLink2");
+        QVERIFY(input->isEnabled());
+        if (link)
+            static_cast<QComboBox*>(input)->setCurrentText(optionText);
+        else
+            static_cast<QLineEdit*>(input)->setText(optionText);
+    }
+    setDocumentText(QStringLiteral("<P>"), selected, QStringLiteral("</P>"));
+
+    whenModal(picked.isEmpty() ? typePath(typed) : pickFile({}, picked));
+    control<QToolButton>(qPrintable(button))->click();
+    QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<P>") + expected + QStringLiteral("</P>"));
+}
+
+void LinkBodyTest::cancelledChooserInsertsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("A") << "ToolButtonLink1";
+    QTest::newRow("IMG") << "ToolButtonLink2";
+}
+
+void LinkBodyTest::cancelledChooserInsertsNothing()
+{
+    QFETCH(QString, button);
+    setDocumentText(QStringLiteral("<P>"), QStringLiteral("kept"), QStringLiteral("</P>"));
+    Form1->setModified(false);
+    whenModal(rejectDialog());
+    control<QToolButton>(qPrintable(button))->click();
+    QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<P>kept</P>"));
+    QCOMPARE(Form1->SelText(), QStringLiteral("kept"));
+    QVERIFY(!Form1->Modified());
+}
+
+void LinkBodyTest::bodyAttributesComeInFixedOrder()
+{
+    // Ticked from the last colour to the first, the background last.
+    const struct {
+        const char* box;
+        QColor colour;
+    } ticks[] = {
+        {"CheckBoxBody6", QColor(0xA0, 0xB0, 0xC0)}, {"CheckBoxBody5", QColor(0, 0, 0xFF)},
+        {"CheckBoxBody4", Qt::red}, {"CheckBoxBody3", QColor(1, 2, 3)}, {"CheckBoxBody2", Qt::white},
+    };
+    for (const auto& tick : ticks) {
+        whenModal(chooseColour(tick.colour));
+        control<QCheckBox>(tick.box)->click();
+        QVERIFY2(control<QCheckBox>(tick.box)->isChecked(), tick.box);
+    }
+    whenModal(typePath(QStringLiteral("img/back.gif")));
+    control<QCheckBox>("CheckBoxBody1")->click();
+    control<QCheckBox>("CheckBoxBody7")->click();
+    setDocumentText(QString(), QStringLiteral("<BODY>"), QString());
+
+    control<QToolButton>("ToolButtonBody1")->click();
+    QCOMPARE(Form1->editor()->toPlainText(),
+             QStringLiteral("<BODY background=\"img/back.gif\" bgcolor=FFFFFF text=010203 link=FF0000 "
+                            "vlink=0000FF alink=A0B0C0 bgproperties=fixed>"));
+}
+
+void LinkBodyTest::backgroundNotChosen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("document without a path, save cancelled") << "unsaved";
+}
+
+void LinkBodyTest::backgroundNotChosen()
+{
+    QFETCH(QString, how);
+    if (how == QLatin1String("unsaved"))
+        createForms(QString());
+    ShowCounter chooserShown(FormLink);
+    auto* background = control<QCheckBox>("CheckBoxBody1");
+    auto* path = control<QLineEdit>("EditBody1");
+    auto* fixed = control<QCheckBox>("CheckBoxBody7");
+    path->setText(QStringLiteral("img/old.gif"));
+
+    if (how == QLatin1String("unsaved"))
+        whenModal(then(pressButton(QMessageBox::Ok), [] { whenModal(rejectDialog()); }));
+    else
+        whenModal(how == QLatin1String("close") ? closeWindow() : rejectDialog());
+    background->click();
+
+    QCOMPARE(chooserShown.shows, how == QLatin1String("unsaved") ? 0 : 1);
+    QVERIFY(!background->isChecked());
+    QVERIFY(!path->isEnabled());
+    QCOMPARE(path->text(), QStringLiteral("img/old.gif"));
+    QCOMPARE(fixed->checkState(), Qt::PartiallyChecked);
+    QVERIFY(!fixed->isEnabled());
+    setDocumentText(QString(), QString(), QString());
+    control<QToolButton>("ToolButtonBody1")->click();
+    QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<BODY>"));
+}
+
+void LinkBodyTest::backgroundOnAndOff()
+{
+    auto* background = control<QCheckBox>("CheckBoxBody1");
+    auto* path = control<QLineEdit>("EditBody1");
+    auto* fixed = control<QCheckBox>("CheckBoxBody7");
+    auto* body = control<QToolButton>("ToolButtonBody1");
+    const auto bodyTagNow = [body] {
+        setDocumentText(QString(), Form1->editor()->toPlainText(), QString());
+        body->click();
+        return Form1->editor()->toPlainText();
+    };
+
+    whenModal(pickFile({}, QStringLiteral("news.html")));
+    background->click();
+    QVERIFY(background->isChecked());
+    QVERIFY(path->isEnabled());
+    QCOMPARE(path->text(), QStringLiteral("news.html"));
+    QCOMPARE(fixed->checkState(), Qt::Unchecked);
+    QVERIFY(fixed->isEnabled());
+
+    // The user's clicks move the fixed box between clear and ticked only.
+    fixed->click();
+    QCOMPARE(fixed->checkState(), Qt::Checked);
+    QCOMPARE(bodyTagNow(), QStringLiteral("<BODY background=\"news.html\" bgproperties=fixed>"));
+    fixed->click();
+    QCOMPARE(fixed->checkState(), Qt::Unchecked);
+    fixed->click();
+
+    // Clearing the background greys the fixed box and keeps the path.
+    background->click();
+    QVERIFY(!path->isEnabled());
+    QCOMPARE(path->text(), QStringLiteral("news.html"));
+    QCOMPARE(fixed->checkState(), Qt::PartiallyChecked);
+    QVERIFY(!fixed->isEnabled());
+    QCOMPARE(bodyTagNow(), QStringLiteral("<BODY>"));
+
+    // Ticking again replaces the path and starts with the fixed box clear.
+    whenModal(typePath(QStringLiteral("img/new.gif")));
+    background->click();
+    QCOMPARE(path->text(), QStringLiteral("img/new.gif"));
+    QCOMPARE(fixed->checkState(), Qt::Unchecked);
+    path->clear();
+    QCOMPARE(bodyTagNow(), QStringLiteral("<BODY background=\"\">"));
+}
+
+QTEST_MAIN(LinkBodyTest)
+#include "tst_link_body.moc"
