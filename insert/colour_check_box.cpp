@@ -21,10 +21,9 @@ void TForm1::CheckBoxBody2Click(QObject* Sender)
         lastChosenColour_ = dialog->selectedColor();
         box->setColour(lastChosenColour_);
     } else {
-        // setCheckState reports the change even inside the box's own click,
-        // where setChecked would not: the box would look unchecked yet take
-        // the next click for no change, and that click would open no dialog.
-        // The report runs this handler again, which forgets the colour.
+        // Inside the box's own click setChecked would not report the change,
+        // and the next click would open no dialog; setCheckState does. The
+        // report runs this handler again, which forgets the colour.
         box->setCheckState(Qt::Unchecked);
         box->setColour(QColor());
     }
