@@ -176,6 +176,9 @@ void TForm1::buildPalette()
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroller->setWidgetResizable(false);
+        // A click on a tool button would otherwise hand the focus on to the
+        // scroller and take it from the editor or the field being typed in.
+        scroller->setFocusPolicy(Qt::NoFocus);
 
         auto* bar = new QToolBar(scroller);
         bar->setObjectName(QLatin1String(page.toolBar));

@@ -195,10 +195,30 @@ private:
     QLineEdit* EditLink2 = nullptr;
 
     // --- controls of the text structure tab ---
+    QToolButton* ToolButtonSent1 = nullptr;
+    QComboBox* ComboBoxSent1 = nullptr;
+    QCheckBox* CheckBoxSent1 = nullptr;
+    QComboBox* ComboBoxSent1_1 = nullptr;
+    QCheckBox* CheckBoxSent5 = nullptr;
+    QComboBox* ComboBoxSent5 = nullptr;
+    QCheckBox* CheckBoxSent7 = nullptr;
+    QComboBox* ComboBoxSent7 = nullptr;
+    QCheckBox* CheckBoxSent7_1 = nullptr;
+    QLineEdit* EditSent7_1 = nullptr;
+    QCheckBox* CheckBoxSent7_2 = nullptr;
+    QLineEdit* EditSent7_2 = nullptr;
 
     // --- controls of the table tab ---
+    QLineEdit* EditTable1 = nullptr;
+    QLineEdit* EditTable1_1 = nullptr;
+    QCheckBox* CheckBoxTable1_2 = nullptr;
+    QLineEdit* EditTable1_2 = nullptr;
+    class ColourCheckBox* CheckBoxTable1_3 = nullptr;
+    class ColourCheckBox* CheckBoxTable1_4 = nullptr;
 
     // --- controls of the list tab ---
+    QLineEdit* EditList1 = nullptr;
+    QLineEdit* EditList6 = nullptr;
 
     // --- controls of the form tab ---
 

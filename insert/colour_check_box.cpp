@@ -21,7 +21,10 @@ void TForm1::CheckBoxBody2Click(QObject* Sender)
         lastChosenColour_ = dialog->selectedColor();
         box->setColour(lastChosenColour_);
     } else {
-        box->setChecked(false);  // runs this handler again, which forgets the colour
+        // Inside the box's own click setChecked would not report the change,
+        // and the next click would open no dialog; setCheckState does. The
+        // report runs this handler again, which forgets the colour.
+        box->setCheckState(Qt::Unchecked);
         box->setColour(QColor());
     }
 }

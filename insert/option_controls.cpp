@@ -1,5 +1,8 @@
 #include "insert/option_controls.h"
 
+#include "app/document_file.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -9,11 +12,11 @@
 void setOptionLook(QWidget* input, bool on)
 {
     input->setEnabled(on);
+    // The system's own window and button face colours, not the style's.
+    const QPalette system = QApplication::palette(input);
     QPalette palette = input->palette();
-    const QPalette standard = input->style() ? input->style()->standardPalette() : QPalette();
     palette.setColor(QPalette::All, QPalette::Base,
-                     on ? standard.color(QPalette::Active, QPalette::Base)
-                        : standard.color(QPalette::Active, QPalette::Button));
+                     system.color(QPalette::Active, on ? QPalette::Base : QPalette::Button));
     input->setPalette(palette);
 }
 
@@ -35,6 +38,20 @@ void fillIfEmpty(QLineEdit* edit, const QString& text)
 {
     if (edit->text().isEmpty())
         edit->setText(text);
+}
+
+std::optional<QString> optionValue(const QCheckBox* box, const QString& value)
+{
+    if (box->checkState() != Qt::Checked)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QColor> heldColour(const ColourCheckBox* box)
+{
+    if (box->checkState() != Qt::Checked || !box->colour().isValid())
+        return std::nullopt;
+    return box->colour();
 }
 
 void ColourCheckBox::setColour(const QColor& colour)
@@ -82,4 +99,12 @@ std::optional<int> naturalNumber(const QString& text)
     if (value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(value);
+}
+
+bool fitsEditor(qint64 fixed, qint64 each, qint64 count)
+{
+    const qint64 room = MaxDocumentLength - fixed;
+    if (room < 0 || count < 0)
+        return false;
+    return each <= 0 || count <= room / each;
 }

@@ -35,6 +35,16 @@ private:
     QColor colour_;
 };
 
+// What a builder reads from an option check box: the input's value while the
+// box is checked, nothing otherwise.
+std::optional<QString> optionValue(const QCheckBox* box, const QString& value);
+// The colour a checked colour check box holds; nothing while it is unchecked.
+std::optional<QColor> heldColour(const ColourCheckBox* box);
+
+// Whether `fixed` characters plus `count` times `each` characters fit into
+// the editor; safe for any count, nothing is multiplied out.
+bool fitsEditor(qint64 fixed, qint64 each, qint64 count);
+
 // Six upper-case hexadecimal digits, red, green, blue, no "#".
 QString ColorText(const QColor& colour);
 // A count typed into a field: not empty, ASCII digits only, no leading "0".

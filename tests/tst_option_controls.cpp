@@ -1,0 +1,361 @@
+// Option check boxes, colour check boxes, colour text and the count rule.
+#include <QtTest>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/Unit1.h"
+#include "app/document_file.h"
+#include "app/forms.h"
+#include "insert/option_controls.h"
+#include "support/modal.h"
+
+namespace {
+
+template <typename Control>
+Control* control(const char* name)
+{
+    auto* found = Form1->findChild<Control*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// The value an input shows: the chosen item of a list or the text of a field.
+QString valueOf(QWidget* input)
+{
+    if (auto* list = qobject_cast<QComboBox*>(input))
+        return list->currentIndex() < 0 ? QStringLiteral("<none>") : list->currentText();
+    return qobject_cast<QLineEdit*>(input)->text();
+}
+
+void setValue(QWidget* input, const QString& value)
+{
+    if (auto* list = qobject_cast<QComboBox*>(input))
+        list->setCurrentIndex(list->findText(value));
+    else
+        qobject_cast<QLineEdit*>(input)->setText(value);
+}
+
+QColor baseOf(const QWidget* input)
+{
+    return input->palette().color(QPalette::Active, QPalette::Base);
+}
+
+QColor windowColour(const QWidget* input)
+{
+    return QApplication::palette(input).color(QPalette::Active, QPalette::Base);
+}
+
+QColor faceColour(const QWidget* input)
+{
+    return QApplication::palette(input).color(QPalette::Active, QPalette::Button);
+}
+
+// Answers the colour dialog: notes the colour it opened on, then picks `colour`
+// (an invalid colour cancels).
+ModalAction answerColourDialog(QColor colour, QColor* openedOn)
+{
+    return [colour, openedOn](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        *openedOn = dialog->currentColor();
+        if (!colour.isValid()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    };
+}
+
+// Checks a colour box with the mouse and answers the dialog it opens.
+QColor checkColourBox(ColourCheckBox* box, const QColor& colour, ModalRecord* record = nullptr)
+{
+    QColor openedOn;
+    whenModal(answerColourDialog(colour, &openedOn), record);
+    QTest::mouseClick(box, Qt::LeftButton);
+    return openedOn;
+}
+
+} // namespace
+
+class OptionControlsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { createForms(QString()); }
+    void cleanup() { destroyForms(); }
+
+    void colorText_data();
+    void colorText();
+    void countRule_data();
+    void countRule();
+    void fitsEditor_data();
+    void fitsEditor();
+
+    void optionBoxStart_data();
+    void optionBoxStart();
+    void optionBoxDefaultAndKeep_data();
+    void optionBoxDefaultAndKeep();
+    void borderBoxKeepsEvenEmptyText();
+
+    void colourDialogOpensOnLastChoice();
+    void cancelUnchecksColourBox();
+    void colourBoxShowsItsColour();
+};
+
+void OptionControlsTest::colorText_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("example") << QColor(18, 171, 5) << "12AB05";
+    QTest::newRow("red") << QColor(255, 0, 0) << "FF0000";
+    QTest::newRow("green") << QColor(0, 255, 0) << "00FF00";
+    QTest::newRow("blue") << QColor(0, 0, 255) << "0000FF";
+    QTest::newRow("black") << QColor(0, 0, 0) << "000000";
+    QTest::newRow("white") << QColor(255, 255, 255) << "FFFFFF";
+    QTest::newRow("leading zeros") << QColor(1, 10, 15) << "010A0F";
+    QTest::newRow("letters upper case") << QColor(0xab, 0xcd, 0xef) << "ABCDEF";
+    QTest::newRow("other colour model") << QColor::fromHsv(0, 255, 255) << "FF0000";
+}
+
+void OptionControlsTest::colorText()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QCOMPARE(ColorText(colour), text);
+}
+
+void OptionControlsTest::countRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rule");    // NaturalNumberText
+    QTest::addColumn<int>("value");    // the count read, -1 for none
+    QTest::newRow("1") << "1" << true << 1;
+    QTest::newRow("10") << "10" << true << 10;
+    QTest::newRow("100") << "100" << true << 100;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("empty") << "" << false << -1;
+    QTest::newRow("0") << "0" << false << -1;
+    QTest::newRow("00") << "00" << false << -1;
+    QTest::newRow("01") << "01" << false << -1;
+    QTest::newRow("007") << "007" << false << -1;
+    QTest::newRow("blank before") << " 1" << false << -1;
+    QTest::newRow("blank after") << "1 " << false << -1;
+    QTest::newRow("plus") << "+1" << false << -1;
+    QTest::newRow("minus") << "-1" << false << -1;
+    QTest::newRow("point") << "1.5" << false << -1;
+    QTest::newRow("letter") << "1a" << false << -1;
+    QTest::newRow("full-width digits") << QString::fromUtf8("１２") << false << -1;
+    QTest::newRow("Arabic-Indic digit") << QString::fromUtf8("\u0661") << false << -1;
+    // Digits only, but past the 32-bit range: refused like a bad count.
+    QTest::newRow("2147483648") << "2147483648" << true << -1;
+    QTest::newRow("eleven digits") << "99999999999" << true << -1;
+    QTest::newRow("twenty digits") << "18446744073709551617" << true << -1;
+}
+
+void OptionControlsTest::countRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rule);
+    QFETCH(int, value);
+    QCOMPARE(NaturalNumberText(text), rule);
+    const std::optional<int> count = naturalNumber(text);
+    QCOMPARE(count.value_or(-1), value);
+}
+
+void OptionControlsTest::fitsEditor_data()
+{
+    QTest::addColumn<qint64>("fixed");
+    QTest::addColumn<qint64>("each");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("fits");
+    const qint64 max = MaxDocumentLength;
+    QTest::newRow("exactly full") << qint64(8) << qint64(10) << (max - 8) / 10 << true;
+    QTest::newRow("one more") << qint64(8) << qint64(10) << (max - 8) / 10 + 1 << false;
+    QTest::newRow("fixed part alone full") << max << qint64(6) << qint64(0) << true;
+    QTest::newRow("fixed part too long") << max + 1 << qint64(6) << qint64(0) << false;
+    QTest::newRow("one item longer than all") << qint64(20) << max << qint64(1) << false;
+    // Would overflow 64 bits if multiplied out.
+    QTest::newRow("largest counts") << qint64(20) << 13 + 12 * qint64(2147483647)
+                                    << qint64(2147483647) << false;
+}
+
+void OptionControlsTest::fitsEditor()
+{
+    QFETCH(qint64, fixed);
+    QFETCH(qint64, each);
+    QFETCH(qint64, count);
+    QFETCH(bool, fits);
+    QCOMPARE(::fitsEditor(fixed, each, count), fits);
+}
+
+void OptionControlsTest::optionBoxStart_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::addColumn<Qt::CheckState>("state");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("heading align") << QByteArray("CheckBoxSent1") << QByteArray("ComboBoxSent1_1")
+                                   << false << Qt::PartiallyChecked << "<none>";
+    QTest::newRow("paragraph align") << QByteArray("CheckBoxSent5") << QByteArray("ComboBoxSent5")
+                                     << true << Qt::Unchecked << "<none>";
+    QTest::newRow("rule align") << QByteArray("CheckBoxSent7") << QByteArray("ComboBoxSent7") << true
+                                << Qt::Unchecked << "<none>";
+    QTest::newRow("rule size") << QByteArray("CheckBoxSent7_1") << QByteArray("EditSent7_1") << true
+                               << Qt::Unchecked << "";
+    QTest::newRow("rule width") << QByteArray("CheckBoxSent7_2") << QByteArray("EditSent7_2") << true
+                                << Qt::Unchecked << "";
+    QTest::newRow("table border") << QByteArray("CheckBoxTable1_2") << QByteArray("EditTable1_2")
+                                  << true << Qt::Checked << "1";
+}
+
+void OptionControlsTest::optionBoxStart()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, boxEnabled);
+    QFETCH(Qt::CheckState, state);
+    QFETCH(QString, value);
+    auto* check = control<QCheckBox>(box);
+    auto* field = control<QWidget>(input);
+    QCOMPARE(check->isEnabled(), boxEnabled);
+    QCOMPARE(check->checkState(), state);
+    const bool on = state == Qt::Checked;
+    QCOMPARE(field->isEnabled(), on);
+    QCOMPARE(baseOf(field), on ? windowColour(field) : faceColour(field));
+    QCOMPARE(valueOf(field), value);
+}
+
+void OptionControlsTest::optionBoxDefaultAndKeep_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("preset");   // what checking puts into an empty input
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("paragraph align") << QByteArray("CheckBoxSent5") << QByteArray("ComboBoxSent5")
+                                     << "left" << "right";
+    QTest::newRow("rule align") << QByteArray("CheckBoxSent7") << QByteArray("ComboBoxSent7") << "left"
+                                << "center";
+    QTest::newRow("rule size") << QByteArray("CheckBoxSent7_1") << QByteArray("EditSent7_1") << "1"
+                               << "5";
+    QTest::newRow("rule size not a number") << QByteArray("CheckBoxSent7_1")
+                                            << QByteArray("EditSent7_1") << "1" << "abc";
+    QTest::newRow("rule width") << QByteArray("CheckBoxSent7_2") << QByteArray("EditSent7_2")
+                                << "100%" << "50%";
+}
+
+void OptionControlsTest::optionBoxDefaultAndKeep()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, preset);
+    QFETCH(QString, typed);
+    auto* check = control<QCheckBox>(box);
+    auto* field = control<QWidget>(input);
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(check->isChecked());
+    QVERIFY(field->isEnabled());
+    QCOMPARE(baseOf(field), windowColour(field));
+    QCOMPARE(valueOf(field), preset);
+
+    setValue(field, typed);
+    check->setChecked(false);  // a change by the program counts as well
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(baseOf(field), faceColour(field));
+    QCOMPARE(valueOf(field), typed);
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(field->isEnabled());
+    QCOMPARE(valueOf(field), typed);
+
+    // An emptied field gets the preset again on the next check.
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->clear();
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(edit->text(), preset);
+    }
+}
+
+void OptionControlsTest::borderBoxKeepsEvenEmptyText()
+{
+    auto* check = control<QCheckBox>("CheckBoxTable1_2");
+    auto* edit = control<QLineEdit>("EditTable1_2");
+    edit->clear();
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(!edit->isEnabled());
+    QCOMPARE(baseOf(edit), faceColour(edit));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(baseOf(edit), windowColour(edit));
+    QCOMPARE(edit->text(), QString());
+}
+
+void OptionControlsTest::colourDialogOpensOnLastChoice()
+{
+    auto* background = control<ColourCheckBox>("CheckBoxTable1_3");
+    auto* frame = control<ColourCheckBox>("CheckBoxTable1_4");
+    const QColor chosen(18, 171, 5);
+
+    ModalRecord record;
+    QCOMPARE(checkColourBox(background, chosen, &record), QColor(Qt::black));
+    QCOMPARE(record.className, QStringLiteral("QColorDialog"));
+    QVERIFY(background->isChecked());
+    QCOMPARE(background->colour(), chosen);
+
+    // Another box opens the one dialog on the colour chosen last, and a
+    // cancelled dialog does not change what it remembers.
+    QCOMPARE(checkColourBox(frame, QColor(), nullptr), chosen);
+    QCOMPARE(checkColourBox(frame, QColor(Qt::white), nullptr), chosen);
+    QCOMPARE(frame->colour(), QColor(Qt::white));
+    QCOMPARE(background->colour(), chosen);  // each box holds its own
+
+    // Unchecking forgets the colour without asking.
+    QTest::mouseClick(background, Qt::LeftButton);
+    QVERIFY(!background->isChecked());
+    QVERIFY(!background->colour().isValid());
+    QCOMPARE(checkColourBox(background, QColor(Qt::blue)), QColor(Qt::white));
+}
+
+void OptionControlsTest::cancelUnchecksColourBox()
+{
+    auto* box = control<ColourCheckBox>("CheckBoxTable1_3");
+    QSignalSpy changes(box, &QCheckBox::stateChanged);
+    checkColourBox(box, QColor());
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    QVERIFY(!box->colour().isValid());
+    QCOMPARE(changes.count(), 2);  // checked, then unchecked again; no second dialog
+}
+
+void OptionControlsTest::colourBoxShowsItsColour()
+{
+    Form1->show();
+    auto* box = control<ColourCheckBox>("CheckBoxTable1_3");
+    const QImage atStart = box->grab().toImage();
+
+    checkColourBox(box, QColor(Qt::red));
+    const QImage red = box->grab().toImage();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(box->grab().toImage(), atStart);
+
+    checkColourBox(box, QColor(Qt::blue));
+    const QImage blue = box->grab().toImage();
+    QVERIFY(red != atStart);
+    QVERIFY(blue != atStart);
+    QVERIFY(red != blue);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(box->grab().toImage(), atStart);
+}
+
+QTEST_MAIN(OptionControlsTest)
+#include "tst_option_controls.moc"
