@@ -1,7 +1,45 @@
-// The form tab of the main window.
+// The form tab of the main window: the form builder and the form's name.
 #include "app/Unit1.h"
 
-#include <QToolBar>
+#include "app/forms.h"
+#include "app/palette.h"
+#include "builders/Unit6.h"
+#include "builders/form_text.h"
 
-void TForm1::buildFormTab(QToolBar*) {}
-void TForm1::ToolButtonForm1Click(QObject*) {}
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+void TForm1::buildFormTab(QToolBar* bar)
+{
+    onClick(addToolButton(bar, "ToolButtonForm1", QStringLiteral("FORM"), QStringLiteral("フォームの作成"),
+                          "form"),
+            &TForm1::ToolButtonForm1Click);
+    auto* label = new QLabel(QStringLiteral("name"), bar);
+    label->setObjectName(QStringLiteral("LabelForm1"));
+    label->setToolTip(QStringLiteral("フォームの名前"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(label);
+    EditForm1 = new QLineEdit(bar);
+    EditForm1->setObjectName(QStringLiteral("EditForm1"));
+    EditForm1->setMaxLength(MaxDocumentLength);
+    EditForm1->setFixedWidth(121);
+    bar->addWidget(EditForm1);
+}
+
+void TForm1::ToolButtonForm1Click(QObject*)
+{
+    QPlainTextEdit* preview = FormForm->RichEdit1;
+    if (FormForm->exec() == QDialog::Accepted) {
+        const QString form = formElement(EditForm1->text(), withCrLf(preview->document()->toRawText()));
+        // A form the document has no room for stays in the preview for the
+        // next opening instead of being thrown away.
+        if (!InsertSnippet(form))
+            return;
+    }
+    // Every other opening starts on an empty preview.
+    preview->clear();
+}
