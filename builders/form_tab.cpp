@@ -5,8 +5,8 @@
 #include "app/palette.h"
 #include "builders/Unit6.h"
 #include "builders/form_text.h"
+#include "palettes/toolbar_controls.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -17,17 +17,8 @@ void TForm1::buildFormTab(QToolBar* bar)
     onClick(addToolButton(bar, "ToolButtonForm1", QStringLiteral("FORM"), QStringLiteral("フォームの作成"),
                           "form"),
             &TForm1::ToolButtonForm1Click);
-    auto* label = new QLabel(QStringLiteral("name"), bar);
-    label->setObjectName(QStringLiteral("LabelForm1"));
-    label->setToolTip(QStringLiteral("フォームの名前"));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setContentsMargins(4, 0, 4, 0);
-    bar->addWidget(label);
-    EditForm1 = new QLineEdit(bar);
-    EditForm1->setObjectName(QStringLiteral("EditForm1"));
-    EditForm1->setMaxLength(MaxDocumentLength);
-    EditForm1->setFixedWidth(121);
-    bar->addWidget(EditForm1);
+    addLabel(bar, "LabelForm1", QStringLiteral("name"), QStringLiteral("フォームの名前"));
+    EditForm1 = addEditField(bar, "EditForm1", 121, QString());
 }
 
 void TForm1::ToolButtonForm1Click(QObject*)
