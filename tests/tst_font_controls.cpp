@@ -11,19 +11,11 @@
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "palettes/font_list.h"
 #include "support/modal.h"
 
 namespace {
-
-template<typename T>
-T* control(const char* name)
-{
-    T* found = Form1->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QComboBox* faceList() { return control<QComboBox>("ComboBoxFont3"); }
 

@@ -9,6 +9,7 @@
 
 #include "app/Unit1.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "palettes/Unit3.h"
 #include "palettes/font_list.h"
 #include "support/modal.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-template<typename T>
-T* control(QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-QComboBox* faceList() { return control<QComboBox>(Form1, "ComboBoxFont3"); }
-QListWidget* viewerList() { return control<QListWidget>(Formkerno, "ListBox1"); }
-QPlainTextEdit* sample() { return control<QPlainTextEdit>(Formkerno, "Memo1"); }
+QComboBox* faceList() { return child<QComboBox>(Form1, "ComboBoxFont3"); }
+QListWidget* viewerList() { return child<QListWidget>(Formkerno, "ListBox1"); }
+QPlainTextEdit* sample() { return child<QPlainTextEdit>(Formkerno, "Memo1"); }
 
 void clickItem(const QString& text)
 {
@@ -59,12 +51,12 @@ bool openViewer(const std::function<void()>& inside, const std::function<void(QD
             end(qobject_cast<QDialog*>(modal));
         },
         &record);
-    control<QPushButton>(Form1, "ButtonFont3")->click();
+    child<QPushButton>(Form1, "ButtonFont3")->click();
     return record.seen && record.className == QLatin1String("TFormkerno");
 }
 
-void pressOk(QDialog* viewer) { control<QPushButton>(viewer, "OK")->click(); }
-void pressCancel(QDialog* viewer) { control<QPushButton>(viewer, "Cancel")->click(); }
+void pressOk(QDialog* viewer) { child<QPushButton>(viewer, "OK")->click(); }
+void pressCancel(QDialog* viewer) { child<QPushButton>(viewer, "Cancel")->click(); }
 void closeBox(QDialog* viewer) { viewer->close(); }
 
 } // namespace
@@ -119,7 +111,7 @@ void FontViewerTest::window()
     QCOMPARE(viewerList()->selectionMode(), QAbstractItemView::SingleSelection);
 
     // Tab goes round in the order sample, OK, list, Cancel.
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     QStringList order;
     QVERIFY(openViewer(
         [&] {
@@ -135,7 +127,7 @@ void FontViewerTest::window()
 
 void FontViewerTest::opensOnCurrentFont()
 {
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     faceList()->setCurrentIndex(faceList()->findText(QStringLiteral("Courier")));
 
     QStringList items;
@@ -199,7 +191,7 @@ void FontViewerTest::choice()
     QFETCH(QString, chosen);
     QFETCH(QString, shown);
 
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     QVERIFY(openViewer(inside, end));
     QVERIFY(!Formkerno->isVisible());
     QCOMPARE(faceList()->currentText(), chosen);
@@ -227,7 +219,7 @@ void FontViewerTest::enterAndEscDoNotClose()
     QFETCH(int, key);
     QFETCH(int, modifiers);
 
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     const int before = faceList()->currentIndex();
     bool stillOpen = false;
     QVERIFY(openViewer(
@@ -260,7 +252,7 @@ void FontViewerTest::noPresetFontOpensWithNothingSelected()
     font.setFamily(QStringLiteral("Courier"));
     sample()->setFont(font);
 
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     QCOMPARE(faceList()->currentIndex(), -1);
 
     QStringList selected{QStringLiteral("<not read>")};
@@ -287,7 +279,7 @@ void FontViewerTest::noPresetFontOpensWithNothingSelected()
 
 void FontViewerTest::viewerChoiceSurvivesUnchecking()
 {
-    auto* box = control<QCheckBox>(Form1, "CheckBoxFont3");
+    auto* box = child<QCheckBox>(Form1, "CheckBoxFont3");
     box->click();
     QVERIFY(openViewer([] { clickItem(QStringLiteral("Arial")); }, pressOk));
     box->click();
@@ -297,7 +289,7 @@ void FontViewerTest::viewerChoiceSurvivesUnchecking()
 
 void FontViewerTest::typedSampleSurvivesReopening()
 {
-    control<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
     QVERIFY(openViewer(
         [] {
             sample()->setFocus();

@@ -9,6 +9,7 @@
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "builders/Unit6.h"
 #include "builders/form_text.h"
 #include "support/modal.h"
@@ -25,25 +26,6 @@ QString textOf(const QPlainTextEdit* pane)
 int positionBehind(const QString& text)
 {
     return int(text.size() - text.count(QStringLiteral("\r\n")));
-}
-
-template <typename T>
-T* control(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
-
-void click(QObject* parent, const char* name)
-{
-    control<QAbstractButton>(parent, name)->click();
-}
-
-void setText(QObject* parent, const char* name, const QString& text)
-{
-    control<QLineEdit>(parent, name)->setText(text);
 }
 
 void select(QPlainTextEdit* pane, int start, int end)
@@ -258,7 +240,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, upToCaret);
 
-        auto* target = control<QPlainTextEdit>(FormForm, pane.toLatin1().constData());
+        auto* target = child<QPlainTextEdit>(FormForm, pane.toLatin1().constData());
         target->setPlainText(before);
         select(target, start, end);
         for (const QString& button : buttons)
@@ -275,9 +257,9 @@ private slots:
         setText(FormForm, "Editl3", QStringLiteral("1"));
         click(FormForm, "ToolButtonl1");
         setText(FormForm, "Editl3", QStringLiteral("2"));
-        control<QCheckBox>(FormForm, "CheckBoxl3")->setChecked(true);
+        child<QCheckBox>(FormForm, "CheckBoxl3")->setChecked(true);
         click(FormForm, "ToolButtonl1");
-        auto* options = control<QPlainTextEdit>(FormForm, "Memol1");
+        auto* options = child<QPlainTextEdit>(FormForm, "Memol1");
         QTest::keyClicks(options, QStringLiteral("two"));
 
         click(FormForm, "Buttonl1");
@@ -285,7 +267,7 @@ private slots:
 
         const QString list = QStringLiteral("<OPTION value=\"1\">\r\n<OPTION value=\"2\" selected>\r\ntwo");
         const QString select = "<SELECT name=\"s\">\r\n" + list + "</SELECT>\r\n";
-        QCOMPARE(textOf(control<QPlainTextEdit>(FormForm, "RichEdit1")), select + select);
+        QCOMPARE(textOf(child<QPlainTextEdit>(FormForm, "RichEdit1")), select + select);
         QCOMPARE(textOf(options), list);
     }
 
@@ -304,7 +286,7 @@ private slots:
             setText(dialog, "Edit3", QStringLiteral("20"));
             click(dialog, "ToolButton1");
             // Typed by hand: a tab and both kinds of line break.
-            auto* preview = control<QPlainTextEdit>(dialog, "RichEdit1");
+            auto* preview = child<QPlainTextEdit>(dialog, "RichEdit1");
             QTest::keyClicks(preview, QStringLiteral("a"));
             QTest::keyClick(preview, Qt::Key_Tab);
             QTest::keyClicks(preview, QStringLiteral("b"));
@@ -348,7 +330,7 @@ private slots:
 
         QString shown = QStringLiteral("<not opened>");
         whenModal([&shown](QWidget* dialog) {
-            shown = textOf(control<QPlainTextEdit>(dialog, "RichEdit1"));
+            shown = textOf(child<QPlainTextEdit>(dialog, "RichEdit1"));
             dialog->close();
         });
         click(Form1, "ToolButtonForm1");
@@ -373,7 +355,7 @@ private slots:
 
         QString shown;
         whenModal([&shown](QWidget* dialog) {
-            shown = textOf(control<QPlainTextEdit>(dialog, "RichEdit1"));
+            shown = textOf(child<QPlainTextEdit>(dialog, "RichEdit1"));
             dialog->close();
         });
         click(Form1, "ToolButtonForm1");

@@ -12,6 +12,7 @@
 #include "app/document.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "builders/Unit5.h"
 #include "builders/frameset_text.h"
 #include "support/modal.h"
@@ -32,25 +33,6 @@ const QString Tail = QStringLiteral(
 const QByteArray TailBytes = "<NOFRAMES>\r\n <BODY>\r\n  "
     + QByteArray::fromHex("82b182cc837583898345835582cd8374838c815b838082c991ce899e82b582c482a282dc82b982f18142")
     + "\r\n </BODY>\r\n</NOFRAMES>\r\n</FRAMESET>\r\n";
-
-template <typename T>
-T* control(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
-
-void click(QObject* parent, const char* name)
-{
-    control<QAbstractButton>(parent, name)->click();
-}
-
-void setText(QObject* parent, const char* name, const QString& text)
-{
-    control<QLineEdit>(parent, name)->setText(text);
-}
 
 QByteArray contentsOf(const QString& path)
 {
@@ -190,16 +172,16 @@ private slots:
         QFETCH(bool, on);
         // From the opposite state, so that the change is what switches it.
         setText(FormFram, "Edit1", on ? QStringLiteral("1") : QStringLiteral("1,2"));
-        const QColor boxColour = baseOf(control<QCheckBox>(FormFram, "CheckBox3"));
+        const QColor boxColour = baseOf(child<QCheckBox>(FormFram, "CheckBox3"));
         setText(FormFram, "Edit1", ratios);
 
         const QPalette standard = FormFram->style()->standardPalette();
         const QColor expected = standard.color(QPalette::Active, on ? QPalette::Base : QPalette::Button);
-        QCOMPARE(control<QGroupBox>(FormFram, "GroupBox3")->isEnabled(), on);
+        QCOMPARE(child<QGroupBox>(FormFram, "GroupBox3")->isEnabled(), on);
         for (const char* name : {"Edit6", "ComboBox2", "Edit7"})
-            QCOMPARE(baseOf(control<QWidget>(FormFram, name)), expected);
-        QCOMPARE(baseOf(control<QCheckBox>(FormFram, "CheckBox3")), boxColour);
-        QVERIFY(control<QGroupBox>(FormFram, "GroupBox2")->isEnabled());
+            QCOMPARE(baseOf(child<QWidget>(FormFram, name)), expected);
+        QCOMPARE(baseOf(child<QCheckBox>(FormFram, "CheckBox3")), boxColour);
+        QVERIFY(child<QGroupBox>(FormFram, "GroupBox2")->isEnabled());
     }
 
     // A bad ratio list is refused and the dialog stays as it was.
@@ -213,7 +195,7 @@ private slots:
             whenModal(pressButton(QMessageBox::Ok), &message);
             click(dialog, "ButtonOK");
             stillOpen = dialog->isVisible();
-            ratios = control<QLineEdit>(dialog, "Edit1")->text();
+            ratios = child<QLineEdit>(dialog, "Edit1")->text();
             click(dialog, "ButtonCancel");
         });
         click(Form1, "ToolButtonFram1");
@@ -241,15 +223,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("frames"));
         runBuilder(
             [](QWidget* dialog) {
-                control<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
+                child<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
                 setText(dialog, "Edit1", QStringLiteral("30%,*,"));
                 setText(dialog, "Edit4", QStringLiteral("目次.html"));
-                control<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(1);
+                child<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(1);
                 setText(dialog, "Edit5", QStringLiteral("menu"));
-                control<QCheckBox>(dialog, "CheckBox1")->setChecked(true);
+                child<QCheckBox>(dialog, "CheckBox1")->setChecked(true);
                 setText(dialog, "Edit6", QStringLiteral("b.html"));
-                control<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(2);
-                control<QCheckBox>(dialog, "CheckBox4")->setChecked(true);
+                child<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(2);
+                child<QCheckBox>(dialog, "CheckBox4")->setChecked(true);
             },
             acceptFileDialog(path));
 

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "insert/Unit4.h"
 #include "palettes/body_tag.h"
 #include "palettes/link_tags.h"
@@ -27,12 +28,6 @@ ModalAction chooseColour(const QColor& colour)
         dialog->setCurrentColor(colour);
         dialog->accept();
     };
-}
-
-template <class T = QWidget>
-T* control(const char* name)
-{
-    return Form1->findChild<T*>(QLatin1String(name));
 }
 
 // The editor holds `before`, `selected` and `after`, with `selected` selected.

@@ -8,19 +8,11 @@
 #include "app/Unit1.h"
 #include "app/document_file.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "insert/option_controls.h"
 #include "support/modal.h"
 
 namespace {
-
-template <typename Control>
-Control* control(const char* name)
-{
-    auto* found = Form1->findChild<Control*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 // The value an input shows: the chosen item of a list or the text of a field.
 QString valueOf(QWidget* input)

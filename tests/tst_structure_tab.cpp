@@ -10,21 +10,13 @@
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "palettes/structure_tags.h"
 
 using Option = std::optional<QString>;
 Q_DECLARE_METATYPE(Option)
 
 namespace {
-
-template <typename Control>
-Control* control(const QString& name)
-{
-    auto* found = Form1->findChild<Control*>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 // Chooses an item the way a user does: opens the list, moves to the item
 // and presses Enter; choosing the item already shown counts as a choice too.

@@ -10,6 +10,7 @@
 #include "app/document_editor.h"
 #include "app/document_file.h"
 #include "app/forms.h"
+#include "support/app_fixture.h"
 #include "app/message_box.h"
 #include "insert/option_controls.h"
 #include "palettes/list_tag.h"
@@ -20,15 +21,6 @@ using Option = std::optional<QString>;
 Q_DECLARE_METATYPE(Option)
 
 namespace {
-
-template <typename Control>
-Control* control(const QString& name)
-{
-    auto* found = Form1->findChild<Control*>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 std::optional<QColor> colourOrNone(const QColor& colour)
 {

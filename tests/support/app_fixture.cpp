@@ -4,6 +4,8 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -22,10 +24,12 @@ void selectRange(int start, int end)
     Form1->editor()->setTextCursor(cursor);
 }
 
-QWidget* control(const char* name)
+void click(const QObject* parent, const char* name)
 {
-    auto* widget = Form1->findChild<QWidget*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no control named %s", name);
-    return widget;
+    child<QAbstractButton>(parent, QLatin1String(name))->click();
+}
+
+void setText(const QObject* parent, const char* name, const QString& text)
+{
+    child<QLineEdit>(parent, QLatin1String(name))->setText(text);
 }

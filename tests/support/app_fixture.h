@@ -1,12 +1,35 @@
 #pragma once
-#include <QString>
+#include "app/Unit1.h"
+#include "app/forms.h"
 
-class DocumentEditor;
-class QWidget;
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+class QPlainTextEdit;
 
 // Editor text with its line breaks as CR LF, as the palette writes them.
 QString editorText();
 // Selects [start, end) of the main editor's text.
 void selectRange(int start, int end);
-// Finds a child of the main window by its name, failing loudly when absent.
-QWidget* control(const char* name);
+
+// A child of `parent` found by its name; a missing one ends the run loudly,
+// since every later step would only fail obscurely.
+template <typename T = QWidget>
+T* child(const QObject* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+// A control of the main window.
+template <typename T = QWidget>
+T* control(const QString& name)
+{
+    return child<T>(Form1, name);
+}
+
+void click(const QObject* parent, const char* name);
+void setText(const QObject* parent, const char* name, const QString& text);
