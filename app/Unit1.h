@@ -221,6 +221,7 @@ private:
     QLineEdit* EditList6 = nullptr;
 
     // --- controls of the form tab ---
+    QLineEdit* EditForm1 = nullptr;
 
     // --- controls of the frame tab ---
 };

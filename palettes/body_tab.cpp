@@ -4,8 +4,8 @@
 
 #include "app/palette.h"
 #include "insert/option_controls.h"
-#include "palettes/bar_controls.h"
 #include "palettes/body_tag.h"
+#include "palettes/toolbar_controls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,11 +36,10 @@ void TForm1::buildBodyTab(QToolBar* bar)
     onClick(addToolButton(bar, "ToolButtonBody1", QStringLiteral("BODY"),
                           QStringLiteral("BODYタグ : 文書全体の大体の設定"), "body"),
             &TForm1::ToolButtonBody1Click);
-    CheckBoxBody1 = addBarControl<QCheckBox>(bar, "CheckBoxBody1", QStringLiteral("背景画像"),
-                                            QStringLiteral("background"));
+    CheckBoxBody1 = addCheckBox(bar, "CheckBoxBody1", QStringLiteral("background"),
+                                QStringLiteral("背景画像"));
     onStateChange(CheckBoxBody1, &TForm1::CheckBoxBody1Click);
-    EditBody1 = addBarControl<QLineEdit>(bar, "EditBody1", QString());
-    EditBody1->setFixedWidth(150);
+    EditBody1 = addEditField(bar, "EditBody1", 150, QString());
 
     struct Colour {
         const char* name;
@@ -56,14 +55,13 @@ void TForm1::buildBodyTab(QToolBar* bar)
         {"CheckBoxBody6", "alink", "移動中のリンク色", &TForm1::CheckBoxBody6},
     };
     for (const Colour& colour : colours) {
-        ColourCheckBox* box = addBarControl<ColourCheckBox>(bar, colour.name, QString::fromUtf8(colour.hint),
-                                                            QString::fromUtf8(colour.caption));
+        auto* box = addCheckBox<ColourCheckBox>(bar, colour.name, QString::fromUtf8(colour.caption),
+                                                QString::fromUtf8(colour.hint));
         onStateChange(box, &TForm1::CheckBoxBody2Click);
         this->*colour.box = box;
     }
 
-    CheckBoxBody7 = addBarControl<QCheckBox>(bar, "CheckBoxBody7", QString(),
-                                            QStringLiteral("背景画像固定"));
+    CheckBoxBody7 = addCheckBox(bar, "CheckBoxBody7", QStringLiteral("背景画像固定"), QString());
     switchBackground(EditBody1, CheckBoxBody7, false);
     addDivider(bar, "ToolButtonBodyS1");
 }

@@ -7,6 +7,7 @@
 #include "palettes/Unit3.h"
 #include "palettes/font_list.h"
 #include "palettes/font_tag.h"
+#include "palettes/toolbar_controls.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -16,29 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-QCheckBox* addCheckBox(QToolBar* bar, QCheckBox* box, const char* name, const QString& caption,
-                       const QString& hint)
-{
-    box->setObjectName(QLatin1String(name));
-    box->setText(caption);
-    box->setToolTip(hint);
-    bar->addWidget(box);
-    return box;
-}
-
-QComboBox* addDropDown(QToolBar* bar, const char* name, int width, const QStringList& items)
-{
-    auto* list = new QComboBox(bar);
-    list->setObjectName(QLatin1String(name));
-    list->setEditable(false);
-    list->setFixedWidth(width);
-    list->addItems(items);
-    list->setCurrentIndex(-1);  // adding items selects the first
-    setOptionLook(list, false);
-    bar->addWidget(list);
-    return list;
-}
 
 QStringList itemsOf(const QComboBox* list)
 {
@@ -88,29 +66,31 @@ void TForm1::buildCharTab(QToolBar* bar)
                                      ButtonCursor::Hand);
     onClick(ToolButtonChar11, &TForm1::ToolButtonChar11Click);
 
-    CheckBoxFont1 = addCheckBox(bar, new QCheckBox(bar), "CheckBoxFont1", QStringLiteral("size"),
+    CheckBoxFont1 = addCheckBox(bar, "CheckBoxFont1", QStringLiteral("size"),
                                 QStringLiteral("文字の大きさ"));
     onStateChange(CheckBoxFont1, &TForm1::CheckBoxFont1Click);
-    ComboBoxFont1 = addDropDown(bar, "ComboBoxFont1", 35,
-                                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                 QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                 QStringLiteral("7")});
+    ComboBoxFont1 = addChoiceList(bar, "ComboBoxFont1",
+                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                   QStringLiteral("7")},
+                                  35, QString());
+    setOptionLook(ComboBoxFont1, false);
 
-    CheckBoxFont2 = addCheckBox(bar, new ColourCheckBox(bar), "CheckBoxFont2",
-                                QStringLiteral("color"), QStringLiteral("文字の色"));
+    CheckBoxFont2 = addCheckBox<ColourCheckBox>(bar, "CheckBoxFont2", QStringLiteral("color"),
+                                                QStringLiteral("文字の色"));
     onStateChange(CheckBoxFont2, &TForm1::CheckBoxFont2Click);
 
-    CheckBoxFont3 = addCheckBox(bar, new QCheckBox(bar), "CheckBoxFont3", QStringLiteral("face"),
+    CheckBoxFont3 = addCheckBox(bar, "CheckBoxFont3", QStringLiteral("face"),
                                 QStringLiteral("文字の書体"));
     onStateChange(CheckBoxFont3, &TForm1::CheckBoxFont3Click);
     // Filled on the first check of "face": reading the fonts is slow.
-    ComboBoxFont3 = addDropDown(bar, "ComboBoxFont3", 120, {});
+    ComboBoxFont3 = addChoiceList(bar, "ComboBoxFont3", {}, 120, QString());
+    setOptionLook(ComboBoxFont3, false);
     ButtonFont3 = new QPushButton(QStringLiteral("..."), bar);
-    ButtonFont3->setObjectName(QStringLiteral("ButtonFont3"));
     // Narrow, but wide enough for its three dots to show.
-    ButtonFont3->setFixedSize(16, 22);
+    placeOnBar(bar, ButtonFont3, "ButtonFont3", QString(), 16);
+    ButtonFont3->setFixedHeight(22);
     ButtonFont3->setEnabled(false);
-    bar->addWidget(ButtonFont3);
     onClick(ButtonFont3, &TForm1::ButtonFont3Click);
 }
 

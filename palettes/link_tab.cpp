@@ -3,8 +3,8 @@
 
 #include "app/palette.h"
 #include "insert/option_controls.h"
-#include "palettes/bar_controls.h"
 #include "palettes/link_tags.h"
+#include "palettes/toolbar_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,29 +17,27 @@ void TForm1::buildLinkTab(QToolBar* bar)
     onClick(addToolButton(bar, "ToolButtonLink1", QStringLiteral("A"),
                           QStringLiteral("Aタグ : 他のページなどへのリンク"), "link", ButtonCursor::Hand),
             &TForm1::ToolButtonLink1Click);
-    CheckBoxLink1 = addBarControl<QCheckBox>(bar, "CheckBoxLink1",
-                                            QStringLiteral("リンク先を表示する目標フレームの指定"),
-                                            QStringLiteral("target"));
+    CheckBoxLink1 = addCheckBox(bar, "CheckBoxLink1", QStringLiteral("target"),
+                                QStringLiteral("リンク先を表示する目標フレームの指定"));
     onStateChange(CheckBoxLink1, &TForm1::CheckBoxLink1Click);
-    ComboBoxLink1 = addBarControl<QComboBox>(bar, "ComboBoxLink1", QString());
+    ComboBoxLink1 = new QComboBox(bar);
+    placeOnBar(bar, ComboBoxLink1, "ComboBoxLink1", QString(), 90);
     ComboBoxLink1->setEditable(true);
     ComboBoxLink1->setInsertPolicy(QComboBox::NoInsert);  // a typed name is not kept as an item
     ComboBoxLink1->addItems({QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),
                              QStringLiteral("_parent")});
     ComboBoxLink1->setCurrentIndex(-1);
-    ComboBoxLink1->setFixedWidth(90);
     setOptionLook(ComboBoxLink1, false);
     addDivider(bar, "ToolButtonLinkS1");
 
     onClick(addToolButton(bar, "ToolButtonLink2", QStringLiteral("IMG"),
                           QStringLiteral("IMGタグ : 画像の貼り付け"), "image"),
             &TForm1::ToolButtonLink2Click);
-    CheckBoxLink2 = addBarControl<QCheckBox>(bar, "CheckBoxLink2", QStringLiteral("画像のタイトル"),
-                                            QStringLiteral("alt"));
+    CheckBoxLink2 = addCheckBox(bar, "CheckBoxLink2", QStringLiteral("alt"),
+                                QStringLiteral("画像のタイトル"));
     onStateChange(CheckBoxLink2, &TForm1::CheckBoxLink2Click);
-    EditLink2 = addBarControl<QLineEdit>(bar, "EditLink2",
-                                         QStringLiteral("表示したい画像のタイトルを入力してね"));
-    EditLink2->setFixedWidth(150);
+    EditLink2 = addEditField(bar, "EditLink2", 150,
+                             QStringLiteral("表示したい画像のタイトルを入力してね"));
     setOptionLook(EditLink2, false);
     addDivider(bar, "ToolButtonLinkS2");
 }

@@ -1,0 +1,335 @@
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "app/Unit1.h"
+#include "app/document.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "builders/Unit5.h"
+#include "builders/frameset_text.h"
+#include "support/modal.h"
+
+Q_DECLARE_METATYPE(FrameSettings)
+
+namespace {
+
+const QString Head = QStringLiteral(
+    "<HTML>\r\n<HEAD>\r\n<META name=\"GENERATOR\" content=\"pelto\">\r\n"
+    "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n"
+    "<TITLE></TITLE>\r\n</HEAD>\r\n");
+const QString Tail = QStringLiteral(
+    "<NOFRAMES>\r\n <BODY>\r\n  このブラウザはフレームに対応していません。\r\n"
+    " </BODY>\r\n</NOFRAMES>\r\n</FRAMESET>\r\n");
+
+// The same tail as Shift_JIS bytes, spelled out.
+const QByteArray TailBytes = "<NOFRAMES>\r\n <BODY>\r\n  "
+    + QByteArray::fromHex("82b182cc837583898345835582cd8374838c815b838082c991ce899e82b582c482a282dc82b982f18142")
+    + "\r\n </BODY>\r\n</NOFRAMES>\r\n</FRAMESET>\r\n";
+
+template <typename T>
+T* control(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qWarning("no control %s", name);
+    return found;
+}
+
+void click(QObject* parent, const char* name)
+{
+    control<QAbstractButton>(parent, name)->click();
+}
+
+void setText(QObject* parent, const char* name, const QString& text)
+{
+    control<QLineEdit>(parent, name)->setText(text);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QColor baseOf(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Active, QPalette::Base);
+}
+
+// The whole run of the FRAMESET button: the dialog gets `settings` and OK,
+// then the save dialog gets `saveAction`.
+void runBuilder(ModalAction settings, ModalAction saveAction)
+{
+    whenModal(then(
+        [settings](QWidget* dialog) {
+            settings(dialog);
+            click(dialog, "ButtonOK");
+        },
+        [saveAction] { whenModal(saveAction); }));
+    click(Form1, "ToolButtonFram1");
+}
+
+void keepDefaults(QWidget*) {}
+
+// Accepts the save dialog on `path`, answering its overwrite question Yes;
+// `next` is scheduled once that question is answered.
+ModalAction saveReplacing(const QString& path, std::function<void()> next = [] {})
+{
+    return then(acceptFileDialog(path), [next] { whenModal(then(pressButton(QMessageBox::Yes), next)); });
+}
+
+} // namespace
+
+class FramesetBuilderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { createForms(QString()); }
+    void cleanup() { destroyForms(); }
+
+    // --- the texts ------------------------------------------------------
+
+    void ratioList_data()
+    {
+        QTest::addColumn<QString>("ratios");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("default") << "150,*" << true << 2;
+        QTest::newRow("percent") << "50%,50,*" << true << 3;
+        QTest::newRow("one frame") << "*" << true << 1;
+        QTest::newRow("empty entry counts") << "150,,*" << true << 3;
+        QTest::newRow("lone comma") << "," << true << 2;
+        QTest::newRow("four commas") << ",,,," << true << 5;
+        QTest::newRow("order not checked") << "%*1" << true << 1;
+        QTest::newRow("empty") << "" << false << 1;
+        QTest::newRow("blank") << "150, *" << false << 2;
+        QTest::newRow("letter") << "150,a" << false << 2;
+        QTest::newRow("dot") << "1.5,*" << false << 2;
+        QTest::newRow("full-width digit") << "１５０,*" << false << 2;
+        QTest::newRow("full-width comma") << "150，*" << false << 1;
+    }
+
+    void ratioList()
+    {
+        QFETCH(QString, ratios);
+        QFETCH(bool, valid);
+        QFETCH(int, frames);
+        QCOMPARE(ratioListValid(ratios), valid);
+        QCOMPARE(frameCount(ratios), frames);
+    }
+
+    void framesetDocument_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<QString>("ratios");
+        QTest::addColumn<FrameSettings>("first");
+        QTest::addColumn<FrameSettings>("second");
+        QTest::addColumn<QString>("frames");  // the text between head and tail
+
+        const FrameSettings none;
+        const FrameSettings full{QStringLiteral("a.html"), QStringLiteral("auto"), QStringLiteral("menu"),
+                                 true, true};
+        const FrameSettings b{QStringLiteral("b.html"), QStringLiteral("no"), QString(), false, false};
+        QTest::newRow("defaults") << true << "150,*" << none << none
+            << "<FRAMESET cols=\"150,*\">\r\n<FRAME src=\"\">\r\n<FRAME src=\"\">\r\n";
+        QTest::newRow("rows") << false << "150,*" << none << none
+            << "<FRAMESET rows=\"150,*\">\r\n<FRAME src=\"\">\r\n<FRAME src=\"\">\r\n";
+        QTest::newRow("every attribute") << true << "150,*" << full << b
+            << "<FRAMESET cols=\"150,*\">\r\n"
+               "<FRAME src=\"a.html\" scrolling=\"auto\" name=\"menu\" noresize frameborder=\"0\">\r\n"
+               "<FRAME src=\"b.html\" scrolling=\"no\">\r\n";
+        QTest::newRow("one frame drops the second") << true << "100%" << none << full
+            << "<FRAMESET cols=\"100%\">\r\n<FRAME src=\"\">\r\n";
+        QTest::newRow("five frames") << false << ",,,," << b << full
+            << "<FRAMESET rows=\",,,,\">\r\n<FRAME src=\"b.html\" scrolling=\"no\">\r\n"
+               "<FRAME src=\"a.html\" scrolling=\"auto\" name=\"menu\" noresize frameborder=\"0\">\r\n"
+               "<FRAME>\r\n<FRAME>\r\n<FRAME>\r\n";
+        QTest::newRow("values as typed") << true << "*" << FrameSettings{" ", {}, " \"", false, false} << none
+            << "<FRAMESET cols=\"*\">\r\n<FRAME src=\" \" name=\" \"\">\r\n";
+    }
+
+    void framesetDocument()
+    {
+        QFETCH(bool, columns);
+        QFETCH(QString, ratios);
+        QFETCH(FrameSettings, first);
+        QFETCH(FrameSettings, second);
+        QFETCH(QString, frames);
+        QCOMPARE(::framesetDocument(columns, ratios, first, second), Head + frames + Tail);
+    }
+
+    // A frameset starts like a new document.
+    void headIsTheStartDocumentsHead()
+    {
+        QVERIFY(DefaultDocument().startsWith(Head));
+    }
+
+    // --- the dialog -----------------------------------------------------------
+
+    void secondFrameFollowsComma_data()
+    {
+        QTest::addColumn<QString>("ratios");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("comma") << "150,*" << true;
+        QTest::newRow("lone comma") << "," << true;
+        QTest::newRow("no comma") << "150" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void secondFrameFollowsComma()
+    {
+        QFETCH(QString, ratios);
+        QFETCH(bool, on);
+        // From the opposite state, so that the change is what switches it.
+        setText(FormFram, "Edit1", on ? QStringLiteral("1") : QStringLiteral("1,2"));
+        const QColor boxColour = baseOf(control<QCheckBox>(FormFram, "CheckBox3"));
+        setText(FormFram, "Edit1", ratios);
+
+        const QPalette standard = FormFram->style()->standardPalette();
+        const QColor expected = standard.color(QPalette::Active, on ? QPalette::Base : QPalette::Button);
+        QCOMPARE(control<QGroupBox>(FormFram, "GroupBox3")->isEnabled(), on);
+        for (const char* name : {"Edit6", "ComboBox2", "Edit7"})
+            QCOMPARE(baseOf(control<QWidget>(FormFram, name)), expected);
+        QCOMPARE(baseOf(control<QCheckBox>(FormFram, "CheckBox3")), boxColour);
+        QVERIFY(control<QGroupBox>(FormFram, "GroupBox2")->isEnabled());
+    }
+
+    // A bad ratio list is refused and the dialog stays as it was.
+    void invalidRatioKeepsDialogOpen()
+    {
+        ModalRecord message;
+        bool stillOpen = false;
+        QString ratios;
+        whenModal([&](QWidget* dialog) {
+            setText(dialog, "Edit1", QStringLiteral("1.5,*"));
+            whenModal(pressButton(QMessageBox::Ok), &message);
+            click(dialog, "ButtonOK");
+            stillOpen = dialog->isVisible();
+            ratios = control<QLineEdit>(dialog, "Edit1")->text();
+            click(dialog, "ButtonCancel");
+        });
+        click(Form1, "ToolButtonFram1");
+        QCOMPARE(message.text, QStringLiteral("分割比の入力が不正です。"));
+        QCOMPARE(message.title, QStringLiteral("入力エラー"));
+        QVERIFY(stillOpen);
+        QCOMPARE(ratios, QStringLiteral("1.5,*"));
+    }
+
+    // --- building and saving -----------------------------------------------
+
+    // The file holds exactly the document, under exactly the chosen name; the
+    // editor is not touched; the dialog keeps its settings for the next use
+    // and the save dialog its last name.
+    void writesDocumentAndKeepsSettings()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QPlainTextEdit* editor = Form1->editor();
+        editor->setPlainText(QStringLiteral("<P>draft"));
+        Form1->setModified(true);
+        Form1->setDocumentPath(dir.filePath(QStringLiteral("page.html")));
+        const QString caption = Form1->windowTitle();
+
+        const QString path = dir.filePath(QStringLiteral("frames"));
+        runBuilder(
+            [](QWidget* dialog) {
+                control<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
+                setText(dialog, "Edit1", QStringLiteral("30%,*,"));
+                setText(dialog, "Edit4", QStringLiteral("目次.html"));
+                control<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(1);
+                setText(dialog, "Edit5", QStringLiteral("menu"));
+                control<QCheckBox>(dialog, "CheckBox1")->setChecked(true);
+                setText(dialog, "Edit6", QStringLiteral("b.html"));
+                control<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(2);
+                control<QCheckBox>(dialog, "CheckBox4")->setChecked(true);
+            },
+            acceptFileDialog(path));
+
+        const QByteArray expected = Head.toLatin1()
+            + "<FRAMESET rows=\"30%,*,\">\r\n<FRAME src=\""
+            + QByteArray::fromHex("96da8e9f") + ".html\" scrolling=\"yes\" name=\"menu\" noresize>\r\n"
+            + "<FRAME src=\"b.html\" scrolling=\"no\" frameborder=\"0\">\r\n<FRAME>\r\n" + TailBytes;
+        QCOMPARE(contentsOf(path), expected);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".html")));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<P>draft"));
+        QVERIFY(Form1->Modified());
+        QCOMPARE(Form1->windowTitle(), caption);
+
+        // Second use: straight to OK, the kept settings build the same file.
+        QStringList offered;
+        const QString again = dir.filePath(QStringLiteral("again.htm"));
+        runBuilder(keepDefaults, [&offered, again](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                offered = dialog->selectedFiles();
+            acceptFileDialog(again)(modal);
+        });
+        QCOMPARE(contentsOf(again), expected);
+        QCOMPARE(offered, QStringList{path});
+    }
+
+    void cancelledSaveGivesUp()
+    {
+        QTemporaryDir dir;
+        ModalRecord question;
+        runBuilder(keepDefaults, then(rejectDialog(), [&question] {
+            whenModal(pressButton(QMessageBox::Ok), &question);
+        }));
+        QCOMPARE(question.text, QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"));
+        QCOMPARE(question.title, QStringLiteral("キャンセル"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // Cancel on the question shows the save dialog again, as often as asked;
+    // an existing file is replaced once the dialog's question is answered.
+    void cancelledSaveRetried()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frames.html"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+
+        int questions = 0;
+        const auto cancelThenRetry = [&questions](ModalAction retry) {
+            return then(rejectDialog(), [&questions, retry] {
+                whenModal(then(pressButton(QMessageBox::Cancel), [&questions, retry] {
+                    ++questions;
+                    whenModal(retry);
+                }));
+            });
+        };
+        runBuilder(keepDefaults, cancelThenRetry(cancelThenRetry(saveReplacing(path))));
+        QCOMPARE(questions, 2);
+        QCOMPARE(contentsOf(path),
+                 Head.toLatin1() + "<FRAMESET cols=\"150,*\">\r\n<FRAME src=\"\">\r\n<FRAME src=\"\">\r\n" + TailBytes);
+    }
+
+    // A character Shift_JIS has no code for is reported, and the file on disk
+    // stays as it was.
+    void unencodableCharacterReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frames.html"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+
+        ModalRecord message;
+        runBuilder([](QWidget* dialog) { setText(dialog, "Edit4", QStringLiteral("한.html")); },
+                   saveReplacing(path, [&message] { whenModal(pressButton(QMessageBox::Ok), &message); }));
+        QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
+        QVERIFY2(message.text.contains(QStringLiteral("한")), qPrintable(message.text));
+        QCOMPARE(contentsOf(path), QByteArray("old"));
+    }
+};
+
+QTEST_MAIN(FramesetBuilderTest)
+#include "tst_frameset_builder.moc"
