@@ -1,0 +1,25 @@
+// Reading a document from arbitrary bytes: whatever is accepted fits the
+// editor and is written back byte for byte in the format that was detected.
+#include "fuzz_support.h"
+#include "app/document_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Not copied: ASan sees any read past the input's end.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ReadResult read = decodeDocument(bytes);
+    if (!read.ok()) {
+        check(!read.error.isEmpty() && read.text.isEmpty(), "a refusal says why and gives no text");
+        return 0;
+    }
+    check(read.error.isEmpty(), "no message for an accepted file");
+    check(documentLength(read.text) <= MaxDocumentLength, "fits the editor", {read.text.left(80)});
+    check(!read.text.contains(QLatin1Char('\r')), "line breaks are '\\n'", {read.text.left(80)});
+    check(read.format.encoding == TextEncoding::Utf8 || !read.format.byteOrderMark,
+          "a byte-order mark only with UTF-8");
+
+    const EncodeResult written = encodeDocument(read.text, read.format);
+    check(written.ok, "an accepted text can be written", {read.text.left(80), written.error});
+    check(written.bytes == bytes, "written back byte for byte", {read.text.left(80)});
+    return 0;
+}
