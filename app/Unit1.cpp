@@ -3,6 +3,7 @@
 #include "app/document.h"
 #include "app/document_editor.h"
 #include "app/message_box.h"
+#include "app/page_scroller.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -168,17 +169,8 @@ void TForm1::buildPalette()
         auto* sheetLayout = new QVBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
 
-        // The scroller moves the tool bar sideways when the window is too
-        // narrow for it.
-        auto* scroller = new QScrollArea(sheet);
+        auto* scroller = new PageScroller(sheet);
         scroller->setObjectName(QLatin1String(page.scroller));
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroller->setWidgetResizable(false);
-        // A click on a tool button would otherwise hand the focus on to the
-        // scroller and take it from the editor or the field being typed in.
-        scroller->setFocusPolicy(Qt::NoFocus);
 
         auto* bar = new QToolBar(scroller);
         bar->setObjectName(QLatin1String(page.toolBar));
@@ -189,8 +181,7 @@ void TForm1::buildPalette()
         bar->adjustSize();
         bar->resize(bar->sizeHint());
         scroller->setWidget(bar);
-        scroller->setFixedHeight(bar->sizeHint().height()
-                                 + scroller->horizontalScrollBar()->sizeHint().height());
+        scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);
         PageControl1->addTab(sheet, page.caption);
     }
