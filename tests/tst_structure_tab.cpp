@@ -32,22 +32,6 @@ void chooseItem(QComboBox* list, const QString& text)
     QTRY_VERIFY(!view->isVisible());
 }
 
-// The editor holds `text` with the part between [ and ] selected.
-void setEditor(const QString& text)
-{
-    QString plain = text;
-    const int start = int(plain.indexOf(QLatin1Char('[')));
-    plain.remove(start, 1);
-    const int end = int(plain.indexOf(QLatin1Char(']')));
-    plain.remove(end, 1);
-    DocumentEditor* editor = Form1->editor();
-    editor->setPlainText(plain);
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
-
 // The names along a tool bar: its controls and dividers, in order.
 QStringList namesOn(const QString& bar)
 {

@@ -27,23 +27,6 @@ std::optional<QColor> colourOrNone(const QColor& colour)
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }
 
-// The editor holds `text` with the part between [ and ] selected.
-void setEditor(const QString& text)
-{
-    QString plain = text;
-    const int start = int(plain.indexOf(QLatin1Char('[')));
-    plain.remove(start, 1);
-    const int end = int(plain.indexOf(QLatin1Char(']')));
-    plain.remove(end, 1);
-    DocumentEditor* editor = Form1->editor();
-    editor->setPlainText(plain);
-    editor->document()->setModified(false);
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
-
 // The editor's text with | at the caret; the selection, if any, in [ ].
 QString editorState()
 {

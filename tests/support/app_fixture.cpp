@@ -24,6 +24,18 @@ void selectRange(int start, int end)
     Form1->editor()->setTextCursor(cursor);
 }
 
+void setEditor(const QString& text)
+{
+    QString plain = text;
+    const int start = int(plain.indexOf(QLatin1Char('[')));
+    plain.remove(start, 1);
+    const int end = int(plain.indexOf(QLatin1Char(']')));
+    plain.remove(end, 1);
+    Form1->editor()->setPlainText(plain);
+    Form1->setModified(false);
+    selectRange(start, end);
+}
+
 void click(const QObject* parent, const char* name)
 {
     child<QAbstractButton>(parent, QLatin1String(name))->click();

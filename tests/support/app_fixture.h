@@ -12,6 +12,9 @@ class QPlainTextEdit;
 QString editorText();
 // Selects [start, end) of the main editor's text.
 void selectRange(int start, int end);
+// An unmodified document holding `text` with the part between [ and ]
+// selected (the brackets are not part of the text).
+void setEditor(const QString& text);
 
 // A child of `parent` found by its name; a missing one ends the run loudly,
 // since every later step would only fail obscurely.
