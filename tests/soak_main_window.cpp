@@ -65,13 +65,14 @@ auto oneOf(Rng& rng, const List& list)
     return list.at(pick(rng, int(list.size())));
 }
 
-// Typed into the editor: markup, Japanese in both widths, a character
-// outside the BMP, one that Shift_JIS lacks.
+// Typed into the editor: markup, Japanese in both widths, characters
+// outside the BMP, a joiner, a private-use character, some Shift_JIS lacks.
 const QStringList EditorTexts = {
     QStringLiteral("a"), QStringLiteral("Hello, world"), QStringLiteral("<P>"),
     QStringLiteral("&amp;"), QStringLiteral(" "), QStringLiteral("日本語"),
     QStringLiteral("テキストを入力"), QStringLiteral("ｶﾀｶﾅ"), QStringLiteral("漢字かな交じり文。"),
     QStringLiteral("😀"), QStringLiteral("é"), QStringLiteral("①"), QStringLiteral("\"quoted\""),
+    QStringLiteral("👩\u200D💻"), QStringLiteral("\uE000"),
 };
 
 // Typed into palette and dialog fields: counts good and bad, sizes, names.
@@ -288,7 +289,7 @@ private:
 // The controls of one palette tab.
 struct Tab {
     int index = 0;
-    QList<QToolButton*> buttons;
+    QList<QAbstractButton*> buttons;  // the tag buttons and the font viewer's "..."
     QList<QCheckBox*> boxes;
     QList<QLineEdit*> fields;
     QList<QComboBox*> lists;
@@ -306,6 +307,8 @@ QList<Tab> paletteTabs()
             if (button->objectName().startsWith(QLatin1String("ToolButton")))
                 tab.buttons << button;
         }
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            tab.buttons << button;
         tab.boxes = sheet->findChildren<QCheckBox*>();
         for (QLineEdit* field : sheet->findChildren<QLineEdit*>()) {
             if (!field->objectName().isEmpty())  // not the line edit inside an editable list
@@ -393,6 +396,8 @@ QString SoakTest::checkAfterStep() const
         return QStringLiteral("document of %1 characters").arg(Form1->editor()->length());
     if (QGuiApplication::clipboard()->text() != ClipboardText)
         return QStringLiteral("clipboard changed to \"%1\"").arg(QGuiApplication::clipboard()->text().left(80));
+    if (Form1->DocumentPath() != documentPath_)
+        return QStringLiteral("the document's path became \"%1\"").arg(Form1->DocumentPath());
     if (QWidget* modal = QApplication::activeModalWidget())
         return QStringLiteral("%1 left open").arg(modal->objectName());
     return {};
@@ -439,7 +444,7 @@ QString SoakTest::clickPalette()
         return {};
     auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(tab.index);
-    QToolButton* button = oneOf(rng_, tab.buttons);
+    QAbstractButton* button = oneOf(rng_, tab.buttons);
     note(QStringLiteral("click %1").arg(button->objectName()));
     const QString before = documentText();
     // Numbers, not a cursor: a cursor would follow the edit.
@@ -451,18 +456,36 @@ QString SoakTest::clickPalette()
     return checkInsertion(before, start, end);
 }
 
+// Typed text replaces the selection while the document has room for it;
+// without room the text stays as it was (an input method has already
+// taken the selection away when composing started).
 QString SoakTest::typeText()
 {
     DocumentEditor* editor = Form1->editor();
     const QString text = oneOf(rng_, EditorTexts);
+    const QString before = documentText();
+    const int start = editor->textCursor().selectionStart();
+    const int end = editor->textCursor().selectionEnd();
+    const bool room = before.size() - (end - start) + text.size() <= MaxDocumentLength;
+    QString expected;
     switch (pick(rng_, 3)) {
     case 0: {  // key by key, as a keyboard without an input method types
         note(QStringLiteral("keys \"%1\"").arg(text));
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        expected = before;
+        int from = start;
+        int to = end;
+        for (int i = 0; i < text.size(); ++i) {
+            const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString key = text.mid(i, units);
+            i += units - 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
             QApplication::sendEvent(editor, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
             QApplication::sendEvent(editor, &release);
+            if (expected.size() - (to - from) + units <= MaxDocumentLength) {
+                expected = expected.left(from) + key + expected.mid(to);
+                from = to = from + units;
+            }
         }
         break;
     }
@@ -470,6 +493,7 @@ QString SoakTest::typeText()
         note(QStringLiteral("key text \"%1\"").arg(text));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(editor, &press);
+        expected = room ? before.left(start) + text + before.mid(end) : before;
         break;
     }
     default: {  // an input method: composing, then committing
@@ -479,9 +503,15 @@ QString SoakTest::typeText()
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(editor, &commit);
+        expected = before.left(start) + (room ? text : QString()) + before.mid(end);
         break;
     }
     }
+    if (!expected.isNull() && documentText() != expected)
+        return QStringLiteral("typing \"%1\" with%2 room gave %3 characters, not %4")
+            .arg(text, room ? QString() : QStringLiteral("out"))
+            .arg(documentText().size())
+            .arg(expected.size());
     return {};
 }
 
@@ -606,7 +636,7 @@ QString SoakTest::runStep(Kind kind)
     case Fill: {
         // Right up to the limit, so that insertions, typing and pasting
         // meet the refusal.
-        const int length = MaxDocumentLength - pick(rng_, 400);
+        const int length = MaxDocumentLength - pick(rng_, chance(rng_, 0.5) ? 4 : 400);
         note(QStringLiteral("fill to %1").arg(length));
         QString text;
         text.reserve(length);
