@@ -675,7 +675,7 @@ void SoakTest::soak()
         2,    // Paste
         0.5,  // Save
         0.2,  // About
-        0.1,  // Fill
+        0.3,  // Fill
     });
     const QString shortDocument = QStringLiteral("<HTML>\n<BODY>\n短い文書\n</BODY>\n</HTML>\n");
     QElapsedTimer clock;
