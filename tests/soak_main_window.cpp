@@ -715,8 +715,13 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform warns at every dialog shown; past QtTest's
+    // usual cap of 2000 warnings the closing figures would not be printed.
+    QStringList arguments = app.arguments();
+    if (!arguments.contains(QLatin1String("-maxwarnings")))
+        arguments << QStringLiteral("-maxwarnings") << QStringLiteral("0");
     SoakTest test;
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, arguments);
 }
 
 #include "soak_main_window.moc"
