@@ -7,6 +7,23 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+namespace {
+
+// Whether the editor would put a key's text into the document. Besides
+// printable characters Qt takes a character outside the BMP (its first
+// UTF-16 unit alone is not printable), format characters such as the
+// joiners, and private-use characters; each must meet the limit too.
+bool insertsText(const QString& typed)
+{
+    if (typed.isEmpty())
+        return false;
+    const QChar first = typed.at(0);
+    return first.isPrint() || first.isHighSurrogate() || first.category() == QChar::Other_Format
+        || first.category() == QChar::Other_PrivateUse;
+}
+
+} // namespace
+
 DocumentEditor::DocumentEditor(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -44,8 +61,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    const bool addsText = isReturn || event->key() == Qt::Key_Tab
-        || (!typed.isEmpty() && typed.at(0).isPrint());
+    const bool addsText = isReturn || event->key() == Qt::Key_Tab || insertsText(typed);
     if (addsText && !isReadOnly() && !fits(isReturn ? 1 : int(typed.size()))) {
         QApplication::beep();
         event->accept();

@@ -6,7 +6,10 @@
 #include "support/app_fixture.h"
 #include "support/modal.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -175,6 +178,55 @@ private Q_SLOTS:
         Form1->Paste1Click(nullptr);
         QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
         QVERIFY(editorText().startsWith(QStringLiteral("<BR>bc")));
+    }
+
+    // Whatever a key types meets the limit: characters outside the BMP (two
+    // UTF-16 units, the first not "printable" on its own), joiners and other
+    // format characters, private-use characters, and input method commits.
+    void typedCharactersAtLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("letter") << QStringLiteral("x") << false;
+        QTest::newRow("kanji") << QStringLiteral("漢") << false;
+        QTest::newRow("outside the BMP") << QStringLiteral("😀") << false;
+        QTest::newRow("zero-width joiner") << QStringLiteral("\u200D") << false;
+        QTest::newRow("private use") << QStringLiteral("\uE000") << false;
+        QTest::newRow("input method") << QStringLiteral("日本") << true;
+        QTest::newRow("input method, outside the BMP") << QStringLiteral("😀") << true;
+    }
+
+    void typedCharactersAtLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        const auto type = [&] {
+            if (inputMethod) {
+                QInputMethodEvent commit;
+                commit.setCommitString(typed);
+                QApplication::sendEvent(Form1->editor(), &commit);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+                QApplication::sendEvent(Form1->editor(), &press);
+            }
+        };
+
+        // With room it goes in; at the limit nothing does.
+        const QString room(MaxDocumentLength - typed.size(), QLatin1Char('a'));
+        setText(room);
+        selectRange(0, 0);
+        type();
+        QCOMPARE(editorText(), typed + room);
+        type();
+        QCOMPARE(editorText(), typed + room);
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+
+        // One character short of room is no room either.
+        const QString almost(MaxDocumentLength - typed.size() + 1, QLatin1Char('a'));
+        setText(almost);
+        selectRange(0, 0);
+        type();
+        QCOMPARE(editorText(), almost);
     }
 
     // Shift+Enter gives an ordinary line break, never a separator the
