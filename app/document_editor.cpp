@@ -47,6 +47,22 @@ bool DocumentEditor::fits(int added) const
     return qint64(length()) - selected + added <= MaxDocumentLength;
 }
 
+template <typename Edit>
+void DocumentEditor::edit(Edit&& apply)
+{
+    if (!separateNextTyping_) {
+        apply();
+        return;
+    }
+    // Qt undoes plain typing together with the edit block before it; typing
+    // inside a block of its own keeps the two apart.
+    separateNextTyping_ = false;
+    QTextCursor block = textCursor();
+    block.beginEditBlock();
+    apply();
+    block.endEditBlock();
+}
+
 void DocumentEditor::keyPressEvent(QKeyEvent* event)
 {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -67,7 +83,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    edit([&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
 void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
@@ -78,7 +94,7 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    edit([&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
 void DocumentEditor::insertFromMimeData(const QMimeData* source)

@@ -13,9 +13,19 @@ public:
     int length() const;
     // Whether replacing the selection by `added` characters stays in bounds.
     bool fits(int added) const;
+    // Called after a palette insertion: what is typed next becomes an undo
+    // step of its own instead of being undone together with the insertion.
+    void endUndoStep() { separateNextTyping_ = true; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Runs an edit as an undo step of its own when one was asked for.
+    template <typename Edit>
+    void edit(Edit&& apply);
+
+    bool separateNextTyping_ = false;
 };

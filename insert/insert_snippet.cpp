@@ -24,6 +24,7 @@ bool TForm1::InsertSnippet(const QString& snippet)
     cursor.insertText(snippet);
     cursor.endEditBlock();
     RichEdit1->setTextCursor(cursor);
+    RichEdit1->endUndoStep();
     RichEdit1->ensureCursorVisible();
     return true;
 }

@@ -229,6 +229,21 @@ private Q_SLOTS:
         QCOMPARE(editorText(), almost);
     }
 
+    // Typing right after an insertion is a step of its own: one undo takes
+    // back the typing, the next the insertion.
+    void typingAfterInsertionUndoesSeparately()
+    {
+        setText(QStringLiteral("ab"));
+        selectRange(1, 1);
+        QTest::mouseClick(button(QStringLiteral("ToolButtonSent6")), Qt::LeftButton);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("xy"));
+        QCOMPARE(editorText(), QStringLiteral("a<BR>xyb"));
+        Form1->Undo1Click(nullptr);
+        QCOMPARE(editorText(), QStringLiteral("a<BR>b"));
+        Form1->Undo1Click(nullptr);
+        QCOMPARE(editorText(), QStringLiteral("ab"));
+    }
+
     // Shift+Enter gives an ordinary line break, never a separator the
     // encodings cannot hold.
     void shiftEnterIsLineBreak()
