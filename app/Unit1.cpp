@@ -11,11 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -48,7 +45,6 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
     setGeometry(190, 105, 700, 500);
     setFont(windowFont(12));
 
@@ -178,7 +174,6 @@ void TForm1::buildPalette()
         bar->setMovable(false);
         bar->setFloatable(false);
         (this->*page.build)(bar);
-        bar->adjustSize();
         bar->resize(bar->sizeHint());
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
