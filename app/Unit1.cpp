@@ -2,10 +2,18 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
-#include "app/message_box.h"
+#include "app/forms.h"
 #include "app/page_scroller.h"
+#include "insert/message_box.h"
+#include "palettes/body_tab.h"
+#include "palettes/char_tab.h"
+#include "palettes/form_tab.h"
+#include "palettes/fram_tab.h"
+#include "palettes/link_tab.h"
+#include "palettes/list_tab.h"
+#include "palettes/sent_tab.h"
+#include "palettes/table_tab.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -15,8 +23,9 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -82,18 +91,6 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::onClick(QAbstractButton* control, Handler handler)
-{
-    connect(control, &QAbstractButton::clicked, this, [this, control, handler] {
-        (this->*handler)(control);
-    });
-}
-
-void TForm1::onStateChange(QCheckBox* box, Handler handler)
-{
-    connect(box, &QCheckBox::stateChanged, this, [this, box, handler] { (this->*handler)(box); });
-}
-
 void TForm1::buildMenus()
 {
     QMenuBar* bar = menuBar();
@@ -142,22 +139,31 @@ void TForm1::buildMenus()
 
 void TForm1::buildPalette()
 {
+    // The dialogs are made after the main window, so the tabs ask for them
+    // at each use.
     struct Page {
         const char* sheet;
         QString caption;
         const char* scroller;
-        const char* toolBar;
-        void (TForm1::*build)(QToolBar*);
+        std::function<PaletteTab*(QWidget*)> make;
     };
     const Page pages[] = {
-        {"TabSheetBody", QStringLiteral("BODY"), "PageScrollerBody", "ToolBarBody", &TForm1::buildBodyTab},
-        {"TabSheetChar", QStringLiteral("文字系"), "PageScrollerFont", "ToolBarChar", &TForm1::buildCharTab},
-        {"TabSheetLink", QStringLiteral("リンク、イメージ系"), "PageScrollerLink", "ToolBarLink", &TForm1::buildLinkTab},
-        {"TabSheetSent", QStringLiteral("文章構成系"), "PageScrollerSent", "ToolBarSent", &TForm1::buildSentTab},
-        {"TabSheetTable", QStringLiteral("テーブル"), "PageScrollerTable", "ToolBarTable", &TForm1::buildTableTab},
-        {"TabSheetList", QStringLiteral("リスト"), "PageScrollerList", "ToolBarList", &TForm1::buildListTab},
-        {"TabSheetForm", QStringLiteral("フォーム"), "PageScrollerForm", "ToolBarForm", &TForm1::buildFormTab},
-        {"TabSheetFram", QStringLiteral("フレーム"), "PageScrollerFram", "ToolBarFram", &TForm1::buildFramTab},
+        {"TabSheetBody", QStringLiteral("BODY"), "PageScrollerBody",
+         [this](QWidget* parent) { return new BodyTab(*this, parent); }},
+        {"TabSheetChar", QStringLiteral("文字系"), "PageScrollerFont",
+         [this](QWidget* parent) { return new CharTab(*this, [] { return Formkerno; }, parent); }},
+        {"TabSheetLink", QStringLiteral("リンク、イメージ系"), "PageScrollerLink",
+         [this](QWidget* parent) { return new LinkTab(*this, parent); }},
+        {"TabSheetSent", QStringLiteral("文章構成系"), "PageScrollerSent",
+         [this](QWidget* parent) { return new SentTab(*this, parent); }},
+        {"TabSheetTable", QStringLiteral("テーブル"), "PageScrollerTable",
+         [this](QWidget* parent) { return new TableTab(*this, parent); }},
+        {"TabSheetList", QStringLiteral("リスト"), "PageScrollerList",
+         [this](QWidget* parent) { return new ListTab(*this, parent); }},
+        {"TabSheetForm", QStringLiteral("フォーム"), "PageScrollerForm",
+         [this](QWidget* parent) { return new FormTab(*this, [] { return FormForm; }, parent); }},
+        {"TabSheetFram", QStringLiteral("フレーム"), "PageScrollerFram",
+         [this](QWidget* parent) { return new FramTab(*this, [] { return FormFram; }, parent); }},
     };
     for (const Page& page : pages) {
         auto* sheet = new QWidget(PageControl1);
@@ -168,12 +174,7 @@ void TForm1::buildPalette()
         auto* scroller = new PageScroller(sheet);
         scroller->setObjectName(QLatin1String(page.scroller));
 
-        auto* bar = new QToolBar(scroller);
-        bar->setObjectName(QLatin1String(page.toolBar));
-        bar->setIconSize(QSize(16, 16));
-        bar->setMovable(false);
-        bar->setFloatable(false);
-        (this->*page.build)(bar);
+        PaletteTab* bar = page.make(scroller);
         bar->resize(bar->sizeHint());
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
@@ -290,6 +291,16 @@ QColorDialog* TForm1::ColorDialog1()
         colorDialog_->setOption(QColorDialog::DontUseNativeDialog);
     }
     return colorDialog_;
+}
+
+std::optional<QColor> TForm1::chooseColour()
+{
+    QColorDialog* dialog = ColorDialog1();
+    dialog->setCurrentColor(lastChosenColour_);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    lastChosenColour_ = dialog->selectedColor();
+    return lastChosenColour_;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -2,9 +2,9 @@
 #include "app/Unit1.h"
 
 #include "app/forms.h"
-#include "app/message_box.h"
 #include "insert/Unit4.h"
-#include "insert/relative_path.h"
+#include "insert/message_box.h"
+#include "rules/relative_path.h"
 
 #include <QDir>
 #include <QFileInfo>

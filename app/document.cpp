@@ -1,16 +1,12 @@
 #include "app/document.h"
 
+#include "rules/html_head.h"
+
 #include <QCoreApplication>
 
 QString DefaultDocument()
 {
-    return QStringLiteral(
-        "<HTML>\r\n"
-        "<HEAD>\r\n"
-        "<META name=\"GENERATOR\" content=\"pelto\">\r\n"
-        "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n"
-        "<TITLE></TITLE>\r\n"
-        "</HEAD>\r\n"
+    return htmlHead() + QStringLiteral(
         "<BODY>\r\n"
         "\r\n"
         "</BODY>\r\n"

@@ -1,6 +1,6 @@
 #include "app/document_editor.h"
 
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include <QApplication>
 #include <QKeyEvent>

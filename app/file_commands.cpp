@@ -3,7 +3,7 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
-#include "app/message_box.h"
+#include "insert/message_box.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

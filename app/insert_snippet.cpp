@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 
 #include "app/document_editor.h"
-#include "app/message_box.h"
+#include "insert/message_box.h"
 
 QString TForm1::SelText() const
 {

@@ -1,8 +1,7 @@
 #include "builders/Unit5.h"
 
-#include "app/message_box.h"
 #include "builders/dialog_controls.h"
-#include "builders/frameset_text.h"
+#include "insert/message_box.h"
 #include "insert/option_controls.h"
 
 #include <QCheckBox>
@@ -64,6 +63,19 @@ FrameControls makeFrameGroup(QWidget* parent, const FrameNames& n)
     grid->addWidget(c.hideBorder, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     return c;
+}
+
+FrameSettings frameSettings(const QLineEdit* source, const QComboBox* scrolling, const QLineEdit* name,
+                            const QCheckBox* noResize, const QCheckBox* hideBorder)
+{
+    FrameSettings frame;
+    frame.source = source->text();
+    if (scrolling->currentIndex() >= 0)
+        frame.scrolling = scrolling->currentText();
+    frame.name = name->text();
+    frame.noResize = noResize->isChecked();
+    frame.hideBorder = hideBorder->isChecked();
+    return frame;
 }
 
 } // namespace
@@ -160,6 +172,26 @@ void TFormFram::buildRatioGroup()
         makeLabel(GroupBox1, "Label5", QStringLiteral("横分割 : 左から全体の50%、50ピクセル、残り")));
     layout->addWidget(
         makeLabel(GroupBox1, "Label3", QStringLiteral("縦分割 : 上から全体の50%、50ピクセル、残り")));
+}
+
+bool TFormFram::columns() const
+{
+    return RadioButton1->isChecked();
+}
+
+QString TFormFram::ratios() const
+{
+    return Edit1->text();
+}
+
+FrameSettings TFormFram::firstFrame() const
+{
+    return frameSettings(Edit4, ComboBox1, Edit5, CheckBox1, CheckBox2);
+}
+
+FrameSettings TFormFram::secondFrame() const
+{
+    return frameSettings(Edit6, ComboBox2, Edit7, CheckBox3, CheckBox4);
 }
 
 void TFormFram::ButtonOKClick(QObject*)

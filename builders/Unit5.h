@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "rules/frameset_text.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -10,7 +12,8 @@ class QPushButton;
 class QRadioButton;
 
 // The frameset builder dialog: direction, ratio list and the first two
-// frames' settings. It keeps them from one use to the next.
+// frames' settings. It keeps them from one use to the next; the caller shows
+// it modally and, after OK, reads what was set.
 class TFormFram : public QDialog
 {
     Q_OBJECT
@@ -21,6 +24,13 @@ public:
     void ButtonCancelClick(QObject* Sender);
     void Edit1Change(QObject* Sender);        // the second frame counts only with a comma
 
+    // Side by side (cols) rather than one above the other (rows).
+    bool columns() const;
+    QString ratios() const;
+    FrameSettings firstFrame() const;
+    FrameSettings secondFrame() const;
+
+private:
     QGroupBox* RadioGroup1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;  // side by side: cols
     QRadioButton* RadioButton2 = nullptr;  // one above the other: rows
@@ -47,6 +57,5 @@ public:
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonOK = nullptr;
 
-private:
     void buildRatioGroup();
 };

@@ -1,8 +1,8 @@
 #include "builders/Unit6.h"
 
-#include "app/palette.h"
 #include "builders/dialog_controls.h"
-#include "builders/form_text.h"
+#include "insert/palette_buttons.h"
+#include "rules/form_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -239,4 +239,14 @@ void TFormForm::ToolButtont1Click(QObject*)
 void TFormForm::Button1Click(QObject*)
 {
     accept();
+}
+
+QString TFormForm::formContent() const
+{
+    return withCrLf(RichEdit1->document()->toRawText());
+}
+
+void TFormForm::clearForm()
+{
+    RichEdit1->clear();
 }

@@ -10,7 +10,8 @@ class QTabWidget;
 class QToolButton;
 
 // The form builder dialog: its buttons write form fields into the preview
-// pane; the main window wraps the pane's text in a FORM element.
+// pane. After it closed with its button, the caller takes the fields built
+// and wraps them in a FORM element.
 class TFormForm : public QDialog
 {
     Q_OBJECT
@@ -23,8 +24,14 @@ public:
     void ToolButtonl1Click(QObject* Sender);  // OPTION line into the option list
     void Buttonl1Click(QObject* Sender);      // SELECT around the option list
     void ToolButtont1Click(QObject* Sender);  // TEXTAREA
-    void Button1Click(QObject* Sender);       // done: the main window adds the form
+    void Button1Click(QObject* Sender);       // done: the caller adds the form
 
+    // The fields in the preview, every line break as CR LF.
+    QString formContent() const;
+    // Empties the preview: the next form starts afresh.
+    void clearForm();
+
+private:
     QTabWidget* PageControl1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;  // the preview pane
     QPushButton* Button1 = nullptr;
@@ -64,7 +71,6 @@ public:
     QLineEdit* Editt2 = nullptr;
     QLineEdit* Editt3 = nullptr;
 
-private:
     void buildInputTab();
     void buildListTab();
     void buildTextTab();

@@ -1,6 +1,6 @@
 #include "builders/dialog_controls.h"
 
-#include "app/document_file.h"
+#include "insert/option_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +13,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(MaxDocumentLength);
+    liftLengthLimit(edit);
     return edit;
 }
 

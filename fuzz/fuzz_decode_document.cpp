@@ -1,7 +1,7 @@
 // Reading a document from arbitrary bytes: whatever is accepted fits the
 // editor and is written back byte for byte in the format that was detected.
 #include "fuzz_support.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The frameset builder's ratio list: the character check, and for a list
 // that passes, one frame line per entry in the document.
 #include "fuzz_support.h"
-#include "builders/frameset_text.h"
+#include "rules/frameset_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

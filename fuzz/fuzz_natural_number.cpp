@@ -1,7 +1,7 @@
 // The count rule of the row, column and item fields against a plain reading
 // of the digits in 64 bits.
 #include "fuzz_support.h"
-#include "insert/option_controls.h"
+#include "rules/counts.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 // RelativePath on a document path and a file path, one line each.
 #include "fuzz_support.h"
-#include "insert/relative_path.h"
+#include "rules/relative_path.h"
 
 #include <QDir>
 

@@ -2,9 +2,9 @@
 // three lines: the border rule, the order of the refusals, and the length
 // limit against a reference measured in 128 bits.
 #include "fuzz_support.h"
-#include "app/document_file.h"
-#include "insert/option_controls.h"
-#include "palettes/table_tag.h"
+#include "rules/counts.h"
+#include "rules/document_file.h"
+#include "rules/table_tag.h"
 
 namespace {
 

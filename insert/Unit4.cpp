@@ -1,6 +1,7 @@
 #include "insert/Unit4.h"
 
 #include "insert/folder_contents.h"
+#include "insert/option_controls.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ TFormLink::TFormLink(QWidget* parent)
     RadioButton1 = place(new QRadioButton(QStringLiteral("絶対パス( http:// ) or 相対パス( ./ )"), this),
                          "RadioButton1", 5, 5, 210, 17);
     Edit1 = place(new QLineEdit(this), "Edit1", 25, 22, 200, 20);
+    liftLengthLimit(Edit1);
     RadioButton2 = place(new QRadioButton(QStringLiteral("相対パス"), this), "RadioButton2", 5, 52,
                          113, 17);
     RadioButton2->setChecked(true);

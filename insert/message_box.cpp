@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "insert/message_box.h"
 
 #include <QMessageBox>
 

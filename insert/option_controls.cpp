@@ -1,7 +1,5 @@
 #include "insert/option_controls.h"
 
-#include "app/document_file.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,6 +38,11 @@ void fillIfEmpty(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
+void liftLengthLimit(QLineEdit* edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 std::optional<QString> optionValue(const QCheckBox* box, const QString& value)
 {
     if (box->checkState() != Qt::Checked)
@@ -47,11 +50,11 @@ std::optional<QString> optionValue(const QCheckBox* box, const QString& value)
     return value;
 }
 
-std::optional<QColor> heldColour(const ColourCheckBox* box)
+std::optional<QString> heldColour(const ColourCheckBox* box)
 {
     if (box->checkState() != Qt::Checked || !box->colour().isValid())
         return std::nullopt;
-    return box->colour();
+    return ColorText(box->colour());
 }
 
 void ColourCheckBox::setColour(const QColor& colour)
@@ -73,38 +76,5 @@ void ColourCheckBox::setColour(const QColor& colour)
 
 QString ColorText(const QColor& colour)
 {
-    return QStringLiteral("%1%2%3")
-        .arg(colour.red(), 2, 16, QLatin1Char('0'))
-        .arg(colour.green(), 2, 16, QLatin1Char('0'))
-        .arg(colour.blue(), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-bool NaturalNumberText(const QString& text)
-{
-    if (text.isEmpty() || text.front() == QLatin1Char('0'))
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-std::optional<int> naturalNumber(const QString& text)
-{
-    if (!NaturalNumberText(text) || text.size() > 10)
-        return std::nullopt;
-    const qint64 value = text.toLongLong();
-    if (value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
-}
-
-bool fitsEditor(qint64 fixed, qint64 each, qint64 count)
-{
-    const qint64 room = MaxDocumentLength - fixed;
-    if (room < 0 || count < 0)
-        return false;
-    return each <= 0 || count <= room / each;
+    return colour.name(QColor::HexRgb).mid(1).toUpper();
 }

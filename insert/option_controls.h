@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
+class PaletteHost;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -20,6 +21,9 @@ bool applyOptionBox(const QCheckBox* box, std::initializer_list<QWidget*> inputs
 // Defaults applied on checking, only to an input that is empty.
 void selectIfNone(QComboBox* list, int index);
 void fillIfEmpty(QLineEdit* edit, const QString& text);
+// Edit fields take text of any length: the document's limit is the one that
+// counts, and nothing typed or pasted may be cut off.
+void liftLengthLimit(QLineEdit* edit);
 
 // A check box that holds a colour while it is checked and shows it on itself.
 class ColourCheckBox : public QCheckBox
@@ -35,20 +39,17 @@ private:
     QColor colour_;
 };
 
+// The colour check box convention: checking asks the host for a colour,
+// which the box then holds until it is unchecked; a cancelled dialog
+// unchecks the box again.
+void applyColourBox(ColourCheckBox* box, PaletteHost& host);
+
 // What a builder reads from an option check box: the input's value while the
 // box is checked, nothing otherwise.
 std::optional<QString> optionValue(const QCheckBox* box, const QString& value);
-// The colour a checked colour check box holds; nothing while it is unchecked.
-std::optional<QColor> heldColour(const ColourCheckBox* box);
-
-// Whether `fixed` characters plus `count` times `each` characters fit into
-// the editor; safe for any count, nothing is multiplied out.
-bool fitsEditor(qint64 fixed, qint64 each, qint64 count);
+// The colour text of the colour a checked colour check box holds; nothing
+// while it is unchecked.
+std::optional<QString> heldColour(const ColourCheckBox* box);
 
 // Six upper-case hexadecimal digits, red, green, blue, no "#".
 QString ColorText(const QColor& colour);
-// A count typed into a field: not empty, ASCII digits only, no leading "0".
-bool NaturalNumberText(const QString& text);
-// The accepted count as a number; nothing for a refused text or one beyond
-// the 32-bit range.
-std::optional<int> naturalNumber(const QString& text);

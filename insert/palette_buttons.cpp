@@ -1,4 +1,4 @@
-#include "app/palette.h"
+#include "insert/palette_buttons.h"
 
 #include <QAbstractButton>
 #include <QAction>

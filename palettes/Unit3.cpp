@@ -66,6 +66,24 @@ TFormkerno::TFormkerno(QWidget* parent)
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(Cancel); });
 }
 
+void TFormkerno::setFonts(const QStringList& fonts, int current)
+{
+    ListBox1->clear();
+    ListBox1->addItems(fonts);
+    if (current < 0 || current >= fonts.size())
+        return;
+    ListBox1->setCurrentRow(current);
+    QFont sample = Memo1->font();
+    sample.setFamily(fonts.at(current));
+    Memo1->setFont(sample);
+}
+
+int TFormkerno::chosenFont() const
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
 void TFormkerno::ListBox1Click(QObject*)
 {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();

@@ -1,15 +1,14 @@
 // The BODY tab: the opening body tag with its background image, colours and
 // fixed background.
-#include "app/Unit1.h"
+#include "palettes/body_tab.h"
 
-#include "app/palette.h"
 #include "insert/option_controls.h"
-#include "palettes/body_tag.h"
+#include "insert/palette_buttons.h"
+#include "insert/palette_host.h"
 #include "palettes/toolbar_controls.h"
+#include "rules/body_tag.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -31,69 +30,73 @@ void switchBackground(QLineEdit* path, QCheckBox* fixed, bool on)
 
 } // namespace
 
-void TForm1::buildBodyTab(QToolBar* bar)
+BodyTab::BodyTab(PaletteHost& host, QWidget* parent)
+    : PaletteTab(host, "ToolBarBody", parent)
 {
-    onClick(addToolButton(bar, "ToolButtonBody1", QStringLiteral("BODY"),
+    onClick(addToolButton(this, "ToolButtonBody1", QStringLiteral("BODY"),
                           QStringLiteral("BODYタグ : 文書全体の大体の設定"), "body"),
-            &TForm1::ToolButtonBody1Click);
-    CheckBoxBody1 = addCheckBox(bar, "CheckBoxBody1", QStringLiteral("background"),
+            &BodyTab::ToolButtonBody1Click);
+    CheckBoxBody1 = addCheckBox(this, "CheckBoxBody1", QStringLiteral("background"),
                                 QStringLiteral("背景画像"));
-    onStateChange(CheckBoxBody1, &TForm1::CheckBoxBody1Click);
-    EditBody1 = addEditField(bar, "EditBody1", 150, QString());
+    onStateChange(CheckBoxBody1, &BodyTab::CheckBoxBody1Click);
+    EditBody1 = addEditField(this, "EditBody1", 150, QString());
 
     struct Colour {
         const char* name;
         const char* caption;
         const char* hint;
-        ColourCheckBox* TForm1::*box;
+        ColourCheckBox* BodyTab::*box;
     };
     const Colour colours[] = {
-        {"CheckBoxBody2", "bgcolor", "背景色", &TForm1::CheckBoxBody2},
-        {"CheckBoxBody3", "text", "テキスト色", &TForm1::CheckBoxBody3},
-        {"CheckBoxBody4", "link", "リンク色", &TForm1::CheckBoxBody4},
-        {"CheckBoxBody5", "vlink", "過去に行ったことのあるリンク色", &TForm1::CheckBoxBody5},
-        {"CheckBoxBody6", "alink", "移動中のリンク色", &TForm1::CheckBoxBody6},
+        {"CheckBoxBody2", "bgcolor", "背景色", &BodyTab::CheckBoxBody2},
+        {"CheckBoxBody3", "text", "テキスト色", &BodyTab::CheckBoxBody3},
+        {"CheckBoxBody4", "link", "リンク色", &BodyTab::CheckBoxBody4},
+        {"CheckBoxBody5", "vlink", "過去に行ったことのあるリンク色", &BodyTab::CheckBoxBody5},
+        {"CheckBoxBody6", "alink", "移動中のリンク色", &BodyTab::CheckBoxBody6},
     };
     for (const Colour& colour : colours) {
-        auto* box = addCheckBox<ColourCheckBox>(bar, colour.name, QString::fromUtf8(colour.caption),
+        auto* box = addCheckBox<ColourCheckBox>(this, colour.name, QString::fromUtf8(colour.caption),
                                                 QString::fromUtf8(colour.hint));
-        onStateChange(box, &TForm1::CheckBoxBody2Click);
+        onStateChange(box, &BodyTab::CheckBoxBody2Click);
         this->*colour.box = box;
     }
 
-    CheckBoxBody7 = addCheckBox(bar, "CheckBoxBody7", QStringLiteral("背景画像固定"), QString());
+    CheckBoxBody7 = addCheckBox(this, "CheckBoxBody7", QStringLiteral("背景画像固定"), QString());
     switchBackground(EditBody1, CheckBoxBody7, false);
-    addDivider(bar, "ToolButtonBodyS1");
+    addDivider(this, "ToolButtonBodyS1");
 }
 
-void TForm1::ToolButtonBody1Click(QObject* Sender)
+void BodyTab::ToolButtonBody1Click(QObject* Sender)
 {
     std::optional<QString> background;
     if (CheckBoxBody1->isChecked())
         background = EditBody1->text();
     QList<NamedColour> colours;
     for (const ColourCheckBox* box : {CheckBoxBody2, CheckBoxBody3, CheckBoxBody4, CheckBoxBody5, CheckBoxBody6}) {
-        if (box->isChecked())
-            colours.append({box->text(), box->colour()});
+        if (const std::optional<QString> colour = heldColour(box))
+            colours.append({box->text(), *colour});
     }
-    InsertSnippet(bodyTag(captionOf(Sender), CheckBoxBody1->text(), background, colours,
-                          CheckBoxBody7->checkState() == Qt::Checked));
+    host().InsertSnippet(bodyTag(captionOf(Sender), CheckBoxBody1->text(), background, colours,
+                                 CheckBoxBody7->checkState() == Qt::Checked));
 }
 
-void TForm1::CheckBoxBody1Click(QObject*)
+void BodyTab::CheckBoxBody1Click(QObject*)
 {
     if (!CheckBoxBody1->isChecked()) {
         switchBackground(EditBody1, CheckBoxBody7, false);
         return;
     }
     switchBackground(EditBody1, CheckBoxBody7, true);
-    const PathChoice choice = ChoosePath();
+    const PathChoice choice = host().ChoosePath();
     switch (choice.outcome) {
     case PathOutcome::Chosen:
         EditBody1->setText(choice.path);
         break;
     case PathOutcome::Cancelled:
-        CheckBoxBody1->setChecked(false);  // runs this handler again, which switches the option off
+        // Inside the box's own click setChecked would not report the change:
+        // the box would show clear with the option still on. setCheckState
+        // reports it, and this handler runs again to switch the option off.
+        CheckBoxBody1->setCheckState(Qt::Unchecked);
         break;
     case PathOutcome::Stopped:
         break;  // the command ends where the error struck

@@ -1,19 +1,16 @@
 // The character tab: wrapping buttons, then the FONT builder.
-#include "app/Unit1.h"
+#include "palettes/char_tab.h"
 
-#include "app/forms.h"
-#include "app/palette.h"
 #include "insert/option_controls.h"
+#include "insert/palette_buttons.h"
+#include "insert/palette_host.h"
 #include "palettes/Unit3.h"
 #include "palettes/font_list.h"
-#include "palettes/font_tag.h"
 #include "palettes/toolbar_controls.h"
+#include "rules/font_tag.h"
 
 #include <QComboBox>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -27,17 +24,11 @@ QStringList itemsOf(const QComboBox* list)
     return items;
 }
 
-// The viewer's choice: the selected row, -1 when none. A row that is only
-// current (focus came in by Tab) is not a choice.
-int selectedRow(const QListWidget* list)
-{
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
 } // namespace
 
-void TForm1::buildCharTab(QToolBar* bar)
+CharTab::CharTab(PaletteHost& host, std::function<TFormkerno*()> fontViewer, QWidget* parent)
+    : PaletteTab(host, "ToolBarChar", parent)
+    , fontViewer_(std::move(fontViewer))
 {
     struct Button { const char* name; const char* caption; const char* hint; const char* icon; };
     const Button buttons[] = {
@@ -54,47 +45,47 @@ void TForm1::buildCharTab(QToolBar* bar)
     };
     for (const Button& b : buttons) {
         if (QByteArray(b.name) == "ToolButtonChar9")
-            addDivider(bar, "ToolButtonCharS1");
-        onClick(addToolButton(bar, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
+            addDivider(this, "ToolButtonCharS1");
+        onClick(addToolButton(this, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
                               b.icon, ButtonCursor::Hand),
-                &TForm1::ToolButtonChar1Click);
+                &CharTab::ToolButtonChar1Click);
     }
-    addDivider(bar, "ToolButtonCharS2");
+    addDivider(this, "ToolButtonCharS2");
 
-    ToolButtonChar11 = addToolButton(bar, "ToolButtonChar11", QStringLiteral("FONT"),
+    ToolButtonChar11 = addToolButton(this, "ToolButtonChar11", QStringLiteral("FONT"),
                                      QStringLiteral("FONTタグ : 文字のカスタマイズ"), "font",
                                      ButtonCursor::Hand);
-    onClick(ToolButtonChar11, &TForm1::ToolButtonChar11Click);
+    onClick(ToolButtonChar11, &CharTab::ToolButtonChar11Click);
 
-    CheckBoxFont1 = addCheckBox(bar, "CheckBoxFont1", QStringLiteral("size"),
+    CheckBoxFont1 = addCheckBox(this, "CheckBoxFont1", QStringLiteral("size"),
                                 QStringLiteral("文字の大きさ"));
-    onStateChange(CheckBoxFont1, &TForm1::CheckBoxFont1Click);
-    ComboBoxFont1 = addChoiceList(bar, "ComboBoxFont1",
+    onStateChange(CheckBoxFont1, &CharTab::CheckBoxFont1Click);
+    ComboBoxFont1 = addChoiceList(this, "ComboBoxFont1",
                                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                    QStringLiteral("7")},
                                   35, QString());
     setOptionLook(ComboBoxFont1, false);
 
-    CheckBoxFont2 = addCheckBox<ColourCheckBox>(bar, "CheckBoxFont2", QStringLiteral("color"),
+    CheckBoxFont2 = addCheckBox<ColourCheckBox>(this, "CheckBoxFont2", QStringLiteral("color"),
                                                 QStringLiteral("文字の色"));
-    onStateChange(CheckBoxFont2, &TForm1::CheckBoxFont2Click);
+    onStateChange(CheckBoxFont2, &CharTab::CheckBoxFont2Click);
 
-    CheckBoxFont3 = addCheckBox(bar, "CheckBoxFont3", QStringLiteral("face"),
+    CheckBoxFont3 = addCheckBox(this, "CheckBoxFont3", QStringLiteral("face"),
                                 QStringLiteral("文字の書体"));
-    onStateChange(CheckBoxFont3, &TForm1::CheckBoxFont3Click);
+    onStateChange(CheckBoxFont3, &CharTab::CheckBoxFont3Click);
     // Filled on the first check of "face": reading the fonts is slow.
-    ComboBoxFont3 = addChoiceList(bar, "ComboBoxFont3", {}, 120, QString());
+    ComboBoxFont3 = addChoiceList(this, "ComboBoxFont3", {}, 120, QString());
     setOptionLook(ComboBoxFont3, false);
-    ButtonFont3 = new QPushButton(QStringLiteral("..."), bar);
+    ButtonFont3 = new QPushButton(QStringLiteral("..."), this);
     // Narrow, but wide enough for its three dots to show.
-    placeOnBar(bar, ButtonFont3, "ButtonFont3", QString(), 16);
+    placeOnBar(this, ButtonFont3, "ButtonFont3", QString(), 16);
     ButtonFont3->setFixedHeight(22);
     ButtonFont3->setEnabled(false);
-    onClick(ButtonFont3, &TForm1::ButtonFont3Click);
+    onClick(ButtonFont3, &CharTab::ButtonFont3Click);
 }
 
-void TForm1::ToolButtonChar11Click(QObject* Sender)
+void CharTab::ToolButtonChar11Click(QObject* Sender)
 {
     FontAttributes attributes;
     attributes.sizeName = CheckBoxFont1->text();
@@ -102,21 +93,26 @@ void TForm1::ToolButtonChar11Click(QObject* Sender)
     attributes.faceName = CheckBoxFont3->text();
     if (CheckBoxFont1->checkState() == Qt::Checked)
         attributes.size = ComboBoxFont1->currentIndex() + 1;
-    const auto* colourBox = qobject_cast<const ColourCheckBox*>(CheckBoxFont2);
-    if (CheckBoxFont2->checkState() == Qt::Checked && colourBox && colourBox->colour().isValid())
-        attributes.colour = colourBox->colour();
+    attributes.colour = heldColour(CheckBoxFont2);
     if (CheckBoxFont3->checkState() == Qt::Checked)
         attributes.face = ComboBoxFont3->currentText();  // empty when nothing is selected
-    InsertSnippet(fontTag(captionOf(Sender), attributes, SelText()));
+    host().InsertSnippet(fontTag(captionOf(Sender), attributes, host().SelText()));
 }
 
-void TForm1::CheckBoxFont1Click(QObject*)
+void CharTab::CheckBoxFont1Click(QObject*)
 {
     if (applyOptionBox(CheckBoxFont1, {ComboBoxFont1}))
         selectIfNone(ComboBoxFont1, 3);
 }
 
-void TForm1::CheckBoxFont3Click(QObject*)
+// The font tab has its own handler; it does exactly what the other colour
+// boxes do.
+void CharTab::CheckBoxFont2Click(QObject* Sender)
+{
+    CheckBoxBody2Click(Sender);
+}
+
+void CharTab::CheckBoxFont3Click(QObject*)
 {
     const bool on = applyOptionBox(CheckBoxFont3, {ComboBoxFont3});
     ButtonFont3->setEnabled(on);  // the button keeps its colour
@@ -130,24 +126,17 @@ void TForm1::CheckBoxFont3Click(QObject*)
     selectIfNone(ComboBoxFont3, presetFontIndex(itemsOf(ComboBoxFont3)));
 }
 
-void TForm1::ButtonFont3Click(QObject*)
+void CharTab::ButtonFont3Click(QObject*)
 {
-    if (!Formkerno)
+    TFormkerno* viewer = fontViewer_();
+    if (!viewer)
         return;
-    const int chosen = ComboBoxFont3->currentIndex();
-    Formkerno->ListBox1->clear();
-    Formkerno->ListBox1->addItems(itemsOf(ComboBoxFont3));
-    if (chosen >= 0) {
-        Formkerno->ListBox1->setCurrentRow(chosen);
-        QFont sample = Formkerno->Memo1->font();
-        sample.setFamily(ComboBoxFont3->itemText(chosen));
-        Formkerno->Memo1->setFont(sample);
-    }
     // With no choice yet the viewer opens with nothing selected and the
     // sample in the font it had.
-    if (Formkerno->exec() != QDialog::Accepted)
+    viewer->setFonts(itemsOf(ComboBoxFont3), ComboBoxFont3->currentIndex());
+    if (viewer->exec() != QDialog::Accepted)
         return;
-    const int row = selectedRow(Formkerno->ListBox1);
+    const int row = viewer->chosenFont();
     if (row >= 0)
         ComboBoxFont3->setCurrentIndex(row);
 }

@@ -1,13 +1,13 @@
 // The list tab: ordered and bullet list builders and the single item tag.
-#include "app/Unit1.h"
+#include "palettes/list_tab.h"
 
-#include "app/message_box.h"
-#include "app/palette.h"
-#include "palettes/list_tag.h"
+#include "insert/message_box.h"
+#include "insert/palette_buttons.h"
+#include "insert/palette_host.h"
 #include "palettes/toolbar_controls.h"
+#include "rules/list_tag.h"
 
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -21,7 +21,8 @@ struct ListButton {
 
 } // namespace
 
-void TForm1::buildListTab(QToolBar* bar)
+ListTab::ListTab(PaletteHost& host, QWidget* parent)
+    : PaletteTab(host, "ToolBarList", parent)
 {
     const QString countHint = QStringLiteral("自然数(1以上の整数)を入力してね");
     const QString itemsHint = QStringLiteral("リストの数");
@@ -34,13 +35,13 @@ void TForm1::buildListTab(QToolBar* bar)
         {"ToolButtonList5", "I", "数字大文字型順序リスト", "ol_upper_roman"},
     };
     for (const ListButton& b : ordered) {
-        onClick(addToolButton(bar, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
+        onClick(addToolButton(this, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
                               b.icon),
-                &TForm1::ToolButtonList1Click);
+                &ListTab::ToolButtonList1Click);
     }
-    addLabel(bar, "LabelList1", QStringLiteral("←5つに共通 : LI数"), itemsHint);
-    EditList1 = addEditField(bar, "EditList1", 25, countHint, QStringLiteral("1"));
-    addDivider(bar, "ToolButtonListS1");
+    addLabel(this, "LabelList1", QStringLiteral("←5つに共通 : LI数"), itemsHint);
+    EditList1 = addEditField(this, "EditList1", 25, countHint, QStringLiteral("1"));
+    addDivider(this, "ToolButtonListS1");
 
     const ListButton bullets[] = {
         {"ToolButtonList6", "disc", "ディスク型リスト", "ul_disc"},
@@ -48,40 +49,35 @@ void TForm1::buildListTab(QToolBar* bar)
         {"ToolButtonList8", "circle", "サークル型リスト", "ul_circle"},
     };
     for (const ListButton& b : bullets) {
-        onClick(addToolButton(bar, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
+        onClick(addToolButton(this, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
                               b.icon),
-                &TForm1::ToolButtonList6Click);
+                &ListTab::ToolButtonList6Click);
     }
-    addLabel(bar, "LabelList6", QStringLiteral("←3つに共通 : LI数"), itemsHint);
-    EditList6 = addEditField(bar, "EditList6", 25, countHint, QStringLiteral("1"));
+    addLabel(this, "LabelList6", QStringLiteral("←3つに共通 : LI数"), itemsHint);
+    EditList6 = addEditField(this, "EditList6", 25, countHint, QStringLiteral("1"));
 
-    addDivider(bar, "ToolButton1");
-    onClick(addToolButton(bar, "ToolButtonList9", QStringLiteral("LI"),
+    addDivider(this, "ToolButton1");
+    onClick(addToolButton(this, "ToolButtonList9", QStringLiteral("LI"),
                           QStringLiteral("LIタグ : LIの追加"), "li"),
-            &TForm1::ToolButtonSent6Click);
+            &ListTab::ToolButtonSent6Click);
 }
 
-namespace {
-
-// Both groups do the same; they differ in the element and the count field.
-void insertList(TForm1* form, const QString& element, QObject* button, const QLineEdit* count)
+void ListTab::insertList(const QString& element, QObject* button, const QLineEdit* count)
 {
     const BuiltText list = listTag(element, captionOf(button), count->text());
     if (list.refused()) {
-        showMessage(form, list.refusal, Caption::InputError);
+        showMessage(window(), list.refusal, Caption::InputError);
         return;
     }
-    form->InsertSnippet(list.text);
+    host().InsertSnippet(list.text);
 }
 
-} // namespace
-
-void TForm1::ToolButtonList1Click(QObject* Sender)
+void ListTab::ToolButtonList1Click(QObject* Sender)
 {
-    insertList(this, QStringLiteral("OL"), Sender, EditList1);
+    insertList(QStringLiteral("OL"), Sender, EditList1);
 }
 
-void TForm1::ToolButtonList6Click(QObject* Sender)
+void ListTab::ToolButtonList6Click(QObject* Sender)
 {
-    insertList(this, QStringLiteral("UL"), Sender, EditList6);
+    insertList(QStringLiteral("UL"), Sender, EditList6);
 }

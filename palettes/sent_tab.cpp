@@ -1,81 +1,81 @@
 // The text structure tab: headings, alignment blocks, paragraphs, breaks and rules.
-#include "app/Unit1.h"
+#include "palettes/sent_tab.h"
 
-#include "app/palette.h"
 #include "insert/option_controls.h"
-#include "palettes/structure_tags.h"
+#include "insert/palette_buttons.h"
+#include "insert/palette_host.h"
 #include "palettes/toolbar_controls.h"
+#include "rules/structure_tags.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 
-void TForm1::buildSentTab(QToolBar* bar)
+SentTab::SentTab(PaletteHost& host, QWidget* parent)
+    : PaletteTab(host, "ToolBarSent", parent)
 {
-    ToolButtonSent1 = addToolButton(bar, "ToolButtonSent1", QStringLiteral("H"),
+    ToolButtonSent1 = addToolButton(this, "ToolButtonSent1", QStringLiteral("H"),
                                     QStringLiteral("見出しのタグ"), "heading", ButtonCursor::Hand);
     ToolButtonSent1->setEnabled(false);  // no heading before a level is chosen
-    onClick(ToolButtonSent1, &TForm1::ToolButtonSent1Click);
-    ComboBoxSent1 = addChoiceList(bar, "ComboBoxSent1",
+    onClick(ToolButtonSent1, &SentTab::ToolButtonSent1Click);
+    ComboBoxSent1 = addChoiceList(this, "ComboBoxSent1",
                                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")},
                                   32, QStringLiteral("見出しのタグのLevel"));
     // Every choice counts, also the level that was already chosen.
     connect(ComboBoxSent1, &QComboBox::activated, this,
             [this] { ComboBoxSent1Change(ComboBoxSent1); });
-    CheckBoxSent1 = addCheckBox(bar, "CheckBoxSent1", QStringLiteral("align"),
+    CheckBoxSent1 = addCheckBox(this, "CheckBoxSent1", QStringLiteral("align"),
                                 QStringLiteral("見出しの位置"));
     CheckBoxSent1->setCheckState(Qt::PartiallyChecked);
     CheckBoxSent1->setEnabled(false);
-    ComboBoxSent1_1 = addChoiceList(bar, "ComboBoxSent1_1", alignItems(), 57,
+    ComboBoxSent1_1 = addChoiceList(this, "ComboBoxSent1_1", alignItems(), 57,
                                     QStringLiteral("見出しのタグの文字位置"));
-    onStateChange(CheckBoxSent1, &TForm1::CheckBoxSent1Click);
+    onStateChange(CheckBoxSent1, &SentTab::CheckBoxSent1Click);
 
-    addDivider(bar, "ToolButtonSentS1");
-    onClick(addToolButton(bar, "ToolButtonSent2", QStringLiteral("DIV align=left"),
+    addDivider(this, "ToolButtonSentS1");
+    onClick(addToolButton(this, "ToolButtonSent2", QStringLiteral("DIV align=left"),
                           QStringLiteral("左構え"), "div_left", ButtonCursor::Hand),
-            &TForm1::ToolButtonSent2Click);
-    onClick(addToolButton(bar, "ToolButtonSent3", QStringLiteral("CENTER"),
+            &SentTab::ToolButtonSent2Click);
+    onClick(addToolButton(this, "ToolButtonSent3", QStringLiteral("CENTER"),
                           QStringLiteral("中央構え"), "center", ButtonCursor::Hand),
-            &TForm1::ToolButtonChar1Click);
-    onClick(addToolButton(bar, "ToolButtonSent4", QStringLiteral("DIV align=right"),
+            &SentTab::ToolButtonChar1Click);
+    onClick(addToolButton(this, "ToolButtonSent4", QStringLiteral("DIV align=right"),
                           QStringLiteral("右構え"), "div_right", ButtonCursor::Hand),
-            &TForm1::ToolButtonSent2Click);
-    addDivider(bar, "ToolButtonSentS2");
+            &SentTab::ToolButtonSent2Click);
+    addDivider(this, "ToolButtonSentS2");
 
-    onClick(addToolButton(bar, "ToolButtonSent5", QStringLiteral("P"),
+    onClick(addToolButton(this, "ToolButtonSent5", QStringLiteral("P"),
                           QStringLiteral("Pタグ : 段落"), "paragraph", ButtonCursor::Hand),
-            &TForm1::ToolButtonSent5Click);
-    CheckBoxSent5 = addCheckBox(bar, "CheckBoxSent5", QStringLiteral("align"),
+            &SentTab::ToolButtonSent5Click);
+    CheckBoxSent5 = addCheckBox(this, "CheckBoxSent5", QStringLiteral("align"),
                                 QStringLiteral("段落を構成する文章の位置"));
-    ComboBoxSent5 = addChoiceList(bar, "ComboBoxSent5", alignItems(), 57, QString());
-    onStateChange(CheckBoxSent5, &TForm1::CheckBoxSent5Click);
-    addDivider(bar, "ToolButtonSentS3");
+    ComboBoxSent5 = addChoiceList(this, "ComboBoxSent5", alignItems(), 57, QString());
+    onStateChange(CheckBoxSent5, &SentTab::CheckBoxSent5Click);
+    addDivider(this, "ToolButtonSentS3");
 
-    onClick(addToolButton(bar, "ToolButtonSent6", QStringLiteral("BR"), QStringLiteral("改行"),
+    onClick(addToolButton(this, "ToolButtonSent6", QStringLiteral("BR"), QStringLiteral("改行"),
                           "br"),
-            &TForm1::ToolButtonSent6Click);
-    addDivider(bar, "ToolButtonSentS4");
+            &SentTab::ToolButtonSent6Click);
+    addDivider(this, "ToolButtonSentS4");
 
-    onClick(addToolButton(bar, "ToolButtonSent7", QStringLiteral("HR"), QStringLiteral("水平線"),
+    onClick(addToolButton(this, "ToolButtonSent7", QStringLiteral("HR"), QStringLiteral("水平線"),
                           "hr"),
-            &TForm1::ToolButtonSent7Click);
-    CheckBoxSent7 = addCheckBox(bar, "CheckBoxSent7", QStringLiteral("align"),
+            &SentTab::ToolButtonSent7Click);
+    CheckBoxSent7 = addCheckBox(this, "CheckBoxSent7", QStringLiteral("align"),
                                 QStringLiteral("水平線の位置"));
-    ComboBoxSent7 = addChoiceList(bar, "ComboBoxSent7", alignItems(), 57, QString());
-    onStateChange(CheckBoxSent7, &TForm1::CheckBoxSent7Click);
-    CheckBoxSent7_1 = addCheckBox(bar, "CheckBoxSent7_1", QStringLiteral("size"),
+    ComboBoxSent7 = addChoiceList(this, "ComboBoxSent7", alignItems(), 57, QString());
+    onStateChange(CheckBoxSent7, &SentTab::CheckBoxSent7Click);
+    CheckBoxSent7_1 = addCheckBox(this, "CheckBoxSent7_1", QStringLiteral("size"),
                                   QStringLiteral("水平線の太さ"));
-    EditSent7_1 = addEditField(bar, "EditSent7_1", 30,
+    EditSent7_1 = addEditField(this, "EditSent7_1", 30,
                                QStringLiteral("水平線の太さを整数で入力してね"));
-    onStateChange(CheckBoxSent7_1, &TForm1::CheckBoxSent7_1Click);
-    CheckBoxSent7_2 = addCheckBox(bar, "CheckBoxSent7_2", QStringLiteral("width"),
+    onStateChange(CheckBoxSent7_1, &SentTab::CheckBoxSent7_1Click);
+    CheckBoxSent7_2 = addCheckBox(this, "CheckBoxSent7_2", QStringLiteral("width"),
                                   QStringLiteral("水平線の幅"));
-    EditSent7_2 = addEditField(bar, "EditSent7_2", 30,
+    EditSent7_2 = addEditField(this, "EditSent7_2", 30,
                                QStringLiteral("水平線の幅を整数または%で入力してね"));
-    onStateChange(CheckBoxSent7_2, &TForm1::CheckBoxSent7_2Click);
+    onStateChange(CheckBoxSent7_2, &SentTab::CheckBoxSent7_2Click);
 
     // The inputs start in the look of their boxes.
     CheckBoxSent1Click(CheckBoxSent1);
@@ -85,7 +85,7 @@ void TForm1::buildSentTab(QToolBar* bar)
     CheckBoxSent7_2Click(CheckBoxSent7_2);
 }
 
-void TForm1::ComboBoxSent1Change(QObject*)
+void SentTab::ComboBoxSent1Change(QObject*)
 {
     if (ComboBoxSent1->currentIndex() < 0)
         return;
@@ -96,52 +96,53 @@ void TForm1::ComboBoxSent1Change(QObject*)
     CheckBoxSent1->setTristate(false);
 }
 
-void TForm1::ToolButtonSent1Click(QObject* Sender)
+void SentTab::ToolButtonSent1Click(QObject* Sender)
 {
-    InsertSnippet(headingTag(captionOf(Sender), ComboBoxSent1->currentText(),
-                             optionValue(CheckBoxSent1, ComboBoxSent1_1->currentText()),
-                             SelText()));
+    host().InsertSnippet(headingTag(captionOf(Sender), ComboBoxSent1->currentText(),
+                                    optionValue(CheckBoxSent1, ComboBoxSent1_1->currentText()),
+                                    host().SelText()));
 }
 
-void TForm1::ToolButtonSent5Click(QObject* Sender)
+void SentTab::ToolButtonSent5Click(QObject* Sender)
 {
-    InsertSnippet(paragraphTag(captionOf(Sender),
-                               optionValue(CheckBoxSent5, ComboBoxSent5->currentText()),
-                               SelText()));
+    host().InsertSnippet(paragraphTag(captionOf(Sender),
+                                      optionValue(CheckBoxSent5, ComboBoxSent5->currentText()),
+                                      host().SelText()));
 }
 
-void TForm1::ToolButtonSent7Click(QObject* Sender)
+void SentTab::ToolButtonSent7Click(QObject* Sender)
 {
-    InsertSnippet(ruleTag(captionOf(Sender), optionValue(CheckBoxSent7, ComboBoxSent7->currentText()),
-                          optionValue(CheckBoxSent7_1, EditSent7_1->text()),
-                          optionValue(CheckBoxSent7_2, EditSent7_2->text())));
+    host().InsertSnippet(ruleTag(captionOf(Sender),
+                                 optionValue(CheckBoxSent7, ComboBoxSent7->currentText()),
+                                 optionValue(CheckBoxSent7_1, EditSent7_1->text()),
+                                 optionValue(CheckBoxSent7_2, EditSent7_2->text())));
 }
 
-void TForm1::CheckBoxSent1Click(QObject*)
+void SentTab::CheckBoxSent1Click(QObject*)
 {
     if (applyOptionBox(CheckBoxSent1, {ComboBoxSent1_1}))
         selectIfNone(ComboBoxSent1_1, 0);
 }
 
-void TForm1::CheckBoxSent5Click(QObject*)
+void SentTab::CheckBoxSent5Click(QObject*)
 {
     if (applyOptionBox(CheckBoxSent5, {ComboBoxSent5}))
         selectIfNone(ComboBoxSent5, 0);
 }
 
-void TForm1::CheckBoxSent7Click(QObject*)
+void SentTab::CheckBoxSent7Click(QObject*)
 {
     if (applyOptionBox(CheckBoxSent7, {ComboBoxSent7}))
         selectIfNone(ComboBoxSent7, 0);
 }
 
-void TForm1::CheckBoxSent7_1Click(QObject*)
+void SentTab::CheckBoxSent7_1Click(QObject*)
 {
     if (applyOptionBox(CheckBoxSent7_1, {EditSent7_1}))
         fillIfEmpty(EditSent7_1, QStringLiteral("1"));
 }
 
-void TForm1::CheckBoxSent7_2Click(QObject*)
+void SentTab::CheckBoxSent7_2Click(QObject*)
 {
     if (applyOptionBox(CheckBoxSent7_2, {EditSent7_2}))
         fillIfEmpty(EditSent7_2, QStringLiteral("100%"));

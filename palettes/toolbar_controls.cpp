@@ -1,5 +1,7 @@
 #include "palettes/toolbar_controls.h"
 
+#include "insert/option_controls.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@ QLineEdit* addEditField(QToolBar* bar, const char* name, int width, const QStrin
                         const QString& text)
 {
     auto* edit = new QLineEdit(text, bar);
+    liftLengthLimit(edit);
     placeOnBar(bar, edit, name, hint, width);
     return edit;
 }

@@ -1,6 +1,4 @@
-#include "palettes/body_tag.h"
-
-#include "insert/option_controls.h"
+#include "rules/body_tag.h"
 
 QString bodyTag(const QString& element, const QString& backgroundName,
                 const std::optional<QString>& background, const QList<NamedColour>& colours,
@@ -10,7 +8,7 @@ QString bodyTag(const QString& element, const QString& backgroundName,
     if (background)
         tag += QLatin1Char(' ') + backgroundName + QStringLiteral("=\"") + *background + QLatin1Char('"');
     for (const NamedColour& colour : colours)
-        tag += QLatin1Char(' ') + colour.name + QLatin1Char('=') + ColorText(colour.colour);
+        tag += QLatin1Char(' ') + colour.name + QLatin1Char('=') + colour.colour;
     if (fixedBackground)
         tag += QStringLiteral(" bgproperties=fixed");
     return tag + QLatin1Char('>');

@@ -1,4 +1,4 @@
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -414,24 +414,6 @@ WriteResult writeFailure(WriteStatus status, const QString& error)
     return WriteResult{status, error};
 }
 
-// Follows a chain of links to the file that is really written, even when the
-// last link points to nothing yet. Fails on a loop.
-bool resolveLinks(const QString& path, QString* target)
-{
-    QString current = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) {
-            *target = current;
-            return true;
-        }
-        current = info.symLinkTarget();
-        if (current.isEmpty())
-            return false;
-    }
-    return false;
-}
-
 } // namespace
 
 WriteResult writeDocumentFile(const QString& path, const QString& text, const FileFormat& format)
@@ -440,15 +422,12 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
     if (!encoded.ok)
         return writeFailure(WriteStatus::Unencodable, encoded.error);
 
-    QString target;
-    if (!resolveLinks(path, &target)) {
-        return writeFailure(WriteStatus::CannotOpen,
-                            QStringLiteral("リンク先をたどれないため、保存できません。\n%1").arg(nativePath(path)));
-    }
-    const QFileInfo info(target);
+    // QSaveFile follows links to the file they lead to and refuses a folder.
+    // It would rename over a pipe or a device, though, and put a plain file
+    // in its place. QFileInfo looks through links as well.
+    const QFileInfo info(path);
     const bool exists = info.exists();
-    // QSaveFile would rename over a pipe or a device and put a plain file in its place.
-    if (exists && !info.isFile()) {
+    if (exists && !info.isFile() && !info.isDir()) {
         return writeFailure(WriteStatus::NotRegularFile,
                             QStringLiteral("フォルダーや特殊なファイルには保存できません。\n%1").arg(nativePath(path)));
     }
@@ -456,7 +435,7 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
         return writeFailure(WriteStatus::ReadOnly, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
 
     const QString untouched = exists ? QStringLiteral("\n元のファイルはそのままです。") : QString();
-    QSaveFile file(target);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return writeFailure(WriteStatus::CannotOpen,
                             QStringLiteral("ファイルを作成できないため、保存できません。\n%1\n（%2）")

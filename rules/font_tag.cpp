@@ -1,6 +1,4 @@
-#include "palettes/font_tag.h"
-
-#include "insert/option_controls.h"
+#include "rules/font_tag.h"
 
 QString fontTag(const QString& tag, const FontAttributes& attributes, const QString& selection)
 {
@@ -9,8 +7,7 @@ QString fontTag(const QString& tag, const FontAttributes& attributes, const QStr
         text += QLatin1Char(' ') + attributes.sizeName + QLatin1Char('=')
             + QString::number(*attributes.size);
     if (attributes.colour)
-        text += QLatin1Char(' ') + attributes.colourName + QLatin1Char('=')
-            + ColorText(*attributes.colour);
+        text += QLatin1Char(' ') + attributes.colourName + QLatin1Char('=') + *attributes.colour;
     if (attributes.face)
         text += QLatin1Char(' ') + attributes.faceName + QStringLiteral("=\"") + *attributes.face
             + QLatin1Char('"');

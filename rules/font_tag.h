@@ -1,12 +1,11 @@
 #pragma once
-#include <QColor>
 #include <QString>
 #include <optional>
 
 // The attributes of a font tag; each is written only when present.
 struct FontAttributes {
     std::optional<int> size;        // 1 to 7
-    std::optional<QColor> colour;
+    std::optional<QString> colour;  // six hexadecimal digits
     std::optional<QString> face;    // copied unchanged, quoted even when empty
     // The names are the captions of the check boxes that switch them on.
     QString sizeName = QStringLiteral("size");

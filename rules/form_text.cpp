@@ -1,4 +1,4 @@
-#include "builders/form_text.h"
+#include "rules/form_text.h"
 
 namespace {
 

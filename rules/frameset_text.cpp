@@ -1,4 +1,6 @@
-#include "builders/frameset_text.h"
+#include "rules/frameset_text.h"
+
+#include "rules/html_head.h"
 
 namespace {
 
@@ -41,10 +43,7 @@ QString framesetDocument(bool columns, const QString& ratios, const FrameSetting
 {
     const qsizetype frames = frameCount(ratios);
     const QString bareFrame = QStringLiteral("<FRAME>\r\n");
-    QString document = QStringLiteral(
-        "<HTML>\r\n<HEAD>\r\n<META name=\"GENERATOR\" content=\"pelto\">\r\n"
-        "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n"
-        "<TITLE></TITLE>\r\n</HEAD>\r\n");
+    QString document = htmlHead();
     document += QLatin1String(columns ? "<FRAMESET cols=\"" : "<FRAMESET rows=\"") + ratios
         + QLatin1String("\">\r\n");
     document += frameLine(first);

@@ -1,4 +1,4 @@
-#include "palettes/link_tags.h"
+#include "rules/link_tags.h"
 
 namespace {
 

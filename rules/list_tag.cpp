@@ -1,7 +1,7 @@
-#include "palettes/list_tag.h"
+#include "rules/list_tag.h"
 
-#include "app/document_file.h"
-#include "insert/option_controls.h"
+#include "rules/counts.h"
+#include "rules/document_file.h"
 
 BuiltText listTag(const QString& element, const QString& type, const QString& count)
 {

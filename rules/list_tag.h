@@ -1,5 +1,5 @@
 #pragma once
-#include "palettes/built_text.h"
+#include "rules/built_text.h"
 
 #include <QString>
 

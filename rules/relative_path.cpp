@@ -1,4 +1,4 @@
-#include "insert/relative_path.h"
+#include "rules/relative_path.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "palettes/structure_tags.h"
+#include "rules/structure_tags.h"
 
 namespace {
 

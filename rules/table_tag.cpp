@@ -1,7 +1,7 @@
-#include "palettes/table_tag.h"
+#include "rules/table_tag.h"
 
-#include "app/document_file.h"
-#include "insert/option_controls.h"
+#include "rules/counts.h"
+#include "rules/document_file.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ QString opening(const TableAttributes& attributes)
     if (attributes.border && !attributes.border->isEmpty())
         text += QStringLiteral(" border=\"") + *attributes.border + QLatin1Char('"');
     if (attributes.bgcolor)
-        text += QStringLiteral(" bgcolor=") + ColorText(*attributes.bgcolor);
+        text += QStringLiteral(" bgcolor=") + *attributes.bgcolor;
     if (attributes.bordercolor)
-        text += QStringLiteral(" bordercolor=") + ColorText(*attributes.bordercolor);
+        text += QStringLiteral(" bordercolor=") + *attributes.bordercolor;
     return text + QStringLiteral(">\r\n");
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include "palettes/built_text.h"
+#include "rules/built_text.h"
 
-#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -15,8 +14,8 @@ bool borderText(const QString& text);
 
 struct TableAttributes {
     std::optional<QString> border;       // the field's text while "border" is checked
-    std::optional<QColor> bgcolor;       // held by a checked colour box
-    std::optional<QColor> bordercolor;
+    std::optional<QString> bgcolor;      // the colour text of a checked colour box
+    std::optional<QString> bordercolor;
 };
 
 // The table skeleton for the typed row and column counts: one tag a line,

@@ -3,7 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen ./bench_file_commands -median 9
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 //   PELTO_SOAK_SEED   the seed; printed at the start, so a failing run repeats
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 #include "builders/Unit5.h"
 #include "builders/Unit6.h"
@@ -63,6 +63,16 @@ template <typename List>
 auto oneOf(Rng& rng, const List& list)
 {
     return list.at(pick(rng, int(list.size())));
+}
+
+// A dialog's control, found by its name as a user's tool would.
+template <typename T>
+T* part(const QWidget* dialog, const char* name)
+{
+    T* found = dialog->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
 }
 
 // Typed into the editor: markup, Japanese in both widths, characters
@@ -199,9 +209,10 @@ private:
             return typePath(oneOf(rng_, TypedPaths))(modal);
         }
         if (auto* fonts = qobject_cast<TFormkerno*>(modal)) {
-            if (fonts->ListBox1->count() > 0 && chance(rng_, 0.5))
-                fonts->ListBox1->setCurrentRow(pick(rng_, fonts->ListBox1->count()));
-            return (closeOnly || chance(rng_, 0.4) ? fonts->Cancel : fonts->OK)->click();
+            auto* list = part<QListWidget>(fonts, "ListBox1");
+            if (list->count() > 0 && chance(rng_, 0.5))
+                list->setCurrentRow(pick(rng_, list->count()));
+            return part<QPushButton>(fonts, closeOnly || chance(rng_, 0.4) ? "Cancel" : "OK")->click();
         }
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             return dialog->reject();
@@ -223,22 +234,23 @@ private:
     void answerFrameset(TFormFram* frames, bool closeOnly)
     {
         if (closeOnly || chance(rng_, 0.3))
-            return frames->ButtonCancel->click();
-        (chance(rng_, 0.5) ? frames->RadioButton1 : frames->RadioButton2)->click();
-        frames->Edit1->setText(oneOf(rng_, RatioLists));
-        for (QLineEdit* edit : {frames->Edit4, frames->Edit5, frames->Edit6, frames->Edit7}) {
+            return part<QPushButton>(frames, "ButtonCancel")->click();
+        part<QRadioButton>(frames, chance(rng_, 0.5) ? "RadioButton1" : "RadioButton2")->click();
+        part<QLineEdit>(frames, "Edit1")->setText(oneOf(rng_, RatioLists));
+        for (const char* edit : {"Edit4", "Edit5", "Edit6", "Edit7"}) {
             if (chance(rng_, 0.3))
-                edit->setText(oneOf(rng_, FieldTexts));
+                part<QLineEdit>(frames, edit)->setText(oneOf(rng_, FieldTexts));
         }
-        for (QCheckBox* box : {frames->CheckBox1, frames->CheckBox2, frames->CheckBox3, frames->CheckBox4}) {
+        for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
             if (chance(rng_, 0.2))
-                box->click();
+                part<QCheckBox>(frames, box)->click();
         }
-        for (QComboBox* list : {frames->ComboBox1, frames->ComboBox2}) {
+        for (const char* name : {"ComboBox1", "ComboBox2"}) {
+            auto* list = part<QComboBox>(frames, name);
             if (chance(rng_, 0.2))
                 list->setCurrentIndex(pick(rng_, list->count() + 1) - 1);
         }
-        frames->ButtonOK->click();  // a bad ratio list keeps it open, with a message
+        part<QPushButton>(frames, "ButtonOK")->click();  // a bad ratio list keeps it open, with a message
     }
 
     // One click per answer; the dialog stays open until it is finished.
@@ -246,7 +258,7 @@ private:
     {
         if (finish || chance(rng_, 0.2)) {
             if (chance(rng_, 0.6))
-                form->Button1->click();  // 本文に追加
+                part<QPushButton>(form, "Button1")->click();  // 本文に追加
             else
                 form->close();
             return;
@@ -262,7 +274,7 @@ private:
             break;
         }
         case 1:
-            form->Buttonl1->click();  // SELECT around the option lines
+            part<QPushButton>(form, "Buttonl1")->click();  // SELECT around the option lines
             break;
         case 2: {
             const QList<QLineEdit*> edits = form->findChildren<QLineEdit*>();

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -557,8 +557,9 @@ void TestDocumentFile::refusesFolderTarget()
     QVERIFY(QDir().mkdir(folder.path("page.html")));
     QVERIFY(folder.put("page.html/inside.txt", "kept"));
 
+    // QSaveFile itself refuses to open a folder.
     const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("a"), shiftJis());
-    QCOMPARE(result.status, WriteStatus::NotRegularFile);
+    QCOMPARE(result.status, WriteStatus::CannotOpen);
     QVERIFY2(result.error.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.error));
     QVERIFY(QFileInfo(folder.path("page.html")).isDir());
     QCOMPARE(folder.get("page.html/inside.txt"), QByteArray("kept"));

@@ -1,15 +1,13 @@
 #include <QtTest>
 
 #include "palettes/font_list.h"
-#include "palettes/font_tag.h"
+#include "rules/font_tag.h"
 
 #include <optional>
 
 using OptionalInt = std::optional<int>;
-using OptionalColour = std::optional<QColor>;
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalInt)
-Q_DECLARE_METATYPE(OptionalColour)
 Q_DECLARE_METATYPE(OptionalText)
 
 class FontTagTest : public QObject
@@ -25,26 +23,26 @@ private slots:
 void FontTagTest::fontTag_data()
 {
     QTest::addColumn<OptionalInt>("size");
-    QTest::addColumn<OptionalColour>("colour");
+    QTest::addColumn<OptionalText>("colour");
     QTest::addColumn<OptionalText>("face");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("expected");
 
     const OptionalInt noSize;
-    const OptionalColour noColour;
+    const OptionalText noColour;
     const OptionalText noFace;
     QTest::newRow("no box") << noSize << noColour << noFace << "Note" << "<FONT>Note</FONT>";
     QTest::newRow("no box, nothing selected")
         << noSize << noColour << noFace << "" << "<FONT></FONT>";
     QTest::newRow("size alone") << OptionalInt(4) << noColour << noFace << "Note"
                                 << "<FONT size=4>Note</FONT>";
-    QTest::newRow("colour alone, leading zeros")
-        << noSize << OptionalColour(QColor(18, 171, 5)) << noFace << "Note"
+    QTest::newRow("colour alone")
+        << noSize << OptionalText("12AB05") << noFace << "Note"
         << "<FONT color=12AB05>Note</FONT>";
     QTest::newRow("face alone") << noSize << noColour << OptionalText("Times New Roman") << "Note"
                                 << "<FONT face=\"Times New Roman\">Note</FONT>";
     QTest::newRow("all three in order")
-        << OptionalInt(4) << OptionalColour(QColor(255, 0, 0))
+        << OptionalInt(4) << OptionalText("FF0000")
         << OptionalText(QStringLiteral("ＭＳ Ｐゴシック")) << "Note"
         << QStringLiteral("<FONT size=4 color=FF0000 face=\"ＭＳ Ｐゴシック\">Note</FONT>");
     QTest::newRow("size and face, colour off")
@@ -63,7 +61,7 @@ void FontTagTest::fontTag_data()
 void FontTagTest::fontTag()
 {
     QFETCH(OptionalInt, size);
-    QFETCH(OptionalColour, colour);
+    QFETCH(OptionalText, colour);
     QFETCH(OptionalText, face);
     QFETCH(QString, selection);
     QFETCH(QString, expected);

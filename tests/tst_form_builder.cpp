@@ -11,7 +11,7 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "builders/Unit6.h"
-#include "builders/form_text.h"
+#include "rules/form_text.h"
 #include "support/modal.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "builders/Unit5.h"
-#include "builders/frameset_text.h"
+#include "rules/frameset_text.h"
 #include "support/modal.h"
 
 Q_DECLARE_METATYPE(FrameSettings)

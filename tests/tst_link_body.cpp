@@ -5,8 +5,9 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "insert/Unit4.h"
-#include "palettes/body_tag.h"
-#include "palettes/link_tags.h"
+#include "rules/body_tag.h"
+#include "rules/link_tags.h"
+#include "support/check_box_input.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
 
@@ -146,22 +147,22 @@ void LinkBodyTest::bodyTag_data()
     QTest::addColumn<bool>("withBackground");
     QTest::addColumn<QString>("background");
     QTest::addColumn<QStringList>("colourNames");
-    QTest::addColumn<QList<QColor>>("colours");
+    QTest::addColumn<QStringList>("colours");
     QTest::addColumn<bool>("fixed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bare tag") << false << "" << QStringList() << QList<QColor>() << false << "<BODY>";
+    QTest::newRow("bare tag") << false << "" << QStringList() << QStringList() << false << "<BODY>";
     QTest::newRow("background, white, fixed")
-        << true << "img/back.gif" << QStringList{"bgcolor"} << QList<QColor>{Qt::white} << true
+        << true << "img/back.gif" << QStringList{"bgcolor"} << QStringList{"FFFFFF"} << true
         << "<BODY background=\"img/back.gif\" bgcolor=FFFFFF bgproperties=fixed>";
-    QTest::newRow("empty background value") << true << "" << QStringList() << QList<QColor>() << false
+    QTest::newRow("empty background value") << true << "" << QStringList() << QStringList() << false
                                             << "<BODY background=\"\">";
-    QTest::newRow("small colour parts keep their zeros")
-        << false << "" << QStringList{"text"} << QList<QColor>{QColor(1, 2, 3)} << false
+    QTest::newRow("one colour")
+        << false << "" << QStringList{"text"} << QStringList{"010203"} << false
         << "<BODY text=010203>";
     QTest::newRow("everything")
         << true << "a b.gif" << QStringList{"bgcolor", "text", "link", "vlink", "alink"}
-        << QList<QColor>{QColor(0x12, 0xAB, 0x05), Qt::black, Qt::red, QColor(0, 0, 0xFF), QColor(0xA0, 0xB0, 0xC0)}
+        << QStringList{"12AB05", "000000", "FF0000", "0000FF", "A0B0C0"}
         << true
         << "<BODY background=\"a b.gif\" bgcolor=12AB05 text=000000 link=FF0000 vlink=0000FF "
            "alink=A0B0C0 bgproperties=fixed>";
@@ -172,7 +173,7 @@ void LinkBodyTest::bodyTag()
     QFETCH(bool, withBackground);
     QFETCH(QString, background);
     QFETCH(QStringList, colourNames);
-    QFETCH(QList<QColor>, colours);
+    QFETCH(QStringList, colours);
     QFETCH(bool, fixed);
     QFETCH(QString, expected);
     QList<NamedColour> named;
@@ -333,29 +334,49 @@ void LinkBodyTest::bodyAttributesComeInFixedOrder()
 void LinkBodyTest::backgroundNotChosen_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Cancel") << "cancel";
-    QTest::newRow("close box") << "close";
-    QTest::newRow("document without a path, save cancelled") << "unsaved";
+    QTest::addColumn<bool>("mouse");  // else the space bar
+    for (const bool mouse : {true, false}) {
+        const char* input = mouse ? "mouse" : "space bar";
+        QTest::addRow("Cancel, %s", input) << "cancel" << mouse;
+        QTest::addRow("close box, %s", input) << "close" << mouse;
+        QTest::addRow("document without a path, save cancelled, %s", input) << "unsaved" << mouse;
+    }
 }
 
+// The handler clears its own box inside the box's click, so this runs on
+// real input: the option must end up off, and the next tick must ask again.
 void LinkBodyTest::backgroundNotChosen()
 {
     QFETCH(QString, how);
-    if (how == QLatin1String("unsaved"))
+    QFETCH(bool, mouse);
+    const bool unsaved = how == QLatin1String("unsaved");
+    if (unsaved)
         createForms(QString());
+    Form1->show();
     ShowCounter chooserShown(FormLink);
     auto* background = control<QCheckBox>("CheckBoxBody1");
     auto* path = control<QLineEdit>("EditBody1");
     auto* fixed = control<QCheckBox>("CheckBoxBody7");
     path->setText(QStringLiteral("img/old.gif"));
+    const auto tick = [background, mouse] {
+        if (mouse)
+            clickIndicator(background);
+        else
+            pressSpace(background);
+    };
+    const auto giveUp = [&how, unsaved](ModalRecord* record) {
+        if (unsaved)
+            whenModal(then(pressButton(QMessageBox::Ok), [] { whenModal(rejectDialog()); }), record);
+        else
+            whenModal(how == QLatin1String("close") ? closeWindow() : rejectDialog(), record);
+    };
 
-    if (how == QLatin1String("unsaved"))
-        whenModal(then(pressButton(QMessageBox::Ok), [] { whenModal(rejectDialog()); }));
-    else
-        whenModal(how == QLatin1String("close") ? closeWindow() : rejectDialog());
-    background->click();
+    ModalRecord first;
+    giveUp(&first);
+    tick();
+    QVERIFY(first.seen);
 
-    QCOMPARE(chooserShown.shows, how == QLatin1String("unsaved") ? 0 : 1);
+    QCOMPARE(chooserShown.shows, unsaved ? 0 : 1);
     QVERIFY(!background->isChecked());
     QVERIFY(!path->isEnabled());
     QCOMPARE(path->text(), QStringLiteral("img/old.gif"));
@@ -364,6 +385,25 @@ void LinkBodyTest::backgroundNotChosen()
     setDocumentText(QString(), QString(), QString());
     control<QToolButton>("ToolButtonBody1")->click();
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<BODY>"));
+
+    // The next tick asks again.
+    ModalRecord second;
+    if (unsaved)
+        giveUp(&second);
+    else
+        whenModal(typePath(QStringLiteral("img/new.gif")), &second);
+    tick();
+    QVERIFY(second.seen);
+    if (unsaved) {
+        QVERIFY(!background->isChecked());
+        QVERIFY(!path->isEnabled());
+    } else {
+        QCOMPARE(chooserShown.shows, 2);
+        QVERIFY(background->isChecked());
+        QCOMPARE(path->text(), QStringLiteral("img/new.gif"));
+        QCOMPARE(fixed->checkState(), Qt::Unchecked);
+        QVERIFY(fixed->isEnabled());
+    }
 }
 
 void LinkBodyTest::backgroundOnAndOff()

@@ -3,6 +3,10 @@
 #include "app/Unit2.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "builders/Unit5.h"
+#include "builders/Unit6.h"
+#include "insert/Unit4.h"
+#include "rules/document_file.h"
 #include "support/app_fixture.h"
 #include "support/modal.h"
 
@@ -10,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -170,6 +175,35 @@ private Q_SLOTS:
         whenModal(closeWindow());
         Form1->About1Click(nullptr);
         QVERIFY(!VersionForm->isVisible());
+    }
+
+    // No edit field cuts what is pasted into it: the palette's fields and the
+    // path chooser's past Qt's usual 32767 characters, the builders' past
+    // the document's own limit, which they once had.
+    void editFieldsTakeAnyLength()
+    {
+        QList<QPair<QLineEdit*, int>> fields;
+        for (QLineEdit* field : control<QTabWidget>("PageControl1")->findChildren<QLineEdit*>())
+            fields.append({field, 40000});
+        for (QLineEdit* field : FormLink->findChildren<QLineEdit*>())
+            fields.append({field, 40000});
+        for (QWidget* builder : {static_cast<QWidget*>(FormFram), static_cast<QWidget*>(FormForm)}) {
+            for (QLineEdit* field : builder->findChildren<QLineEdit*>())
+                fields.append({field, MaxDocumentLength + 1});
+        }
+        QVERIFY(fields.size() > 25);
+        for (const auto& [field, length] : fields) {
+            if (field->isReadOnly())
+                continue;  // the frameset builder's examples
+            // Option fields and the second frame's start off.
+            for (QWidget* widget = field; widget; widget = widget->parentWidget())
+                widget->setEnabled(true);
+            field->clear();
+            QGuiApplication::clipboard()->setText(QString(length, QLatin1Char('7')));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_8);
+            QVERIFY2(field->text().size() == length + 1, qPrintable(field->objectName()));
+        }
     }
 };
 

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 
 #include "app/Unit1.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "insert/option_controls.h"
+#include "rules/counts.h"
+#include "support/check_box_input.h"
 #include "support/modal.h"
 
 namespace {
@@ -98,6 +100,7 @@ private slots:
     void borderBoxKeepsEvenEmptyText();
 
     void colourDialogOpensOnLastChoice();
+    void cancelUnchecksColourBox_data();
     void cancelUnchecksColourBox();
     void colourBoxShowsItsColour();
 };
@@ -318,14 +321,47 @@ void OptionControlsTest::colourDialogOpensOnLastChoice()
     QCOMPARE(checkColourBox(background, QColor(Qt::blue)), QColor(Qt::white));
 }
 
+void OptionControlsTest::cancelUnchecksColourBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("mouse");  // else the space bar
+    for (const char* box : {"CheckBoxBody2", "CheckBoxBody3", "CheckBoxBody4", "CheckBoxBody5",
+                            "CheckBoxBody6", "CheckBoxFont2", "CheckBoxTable1_3", "CheckBoxTable1_4"}) {
+        QTest::addRow("%s, mouse", box) << QString::fromLatin1(box) << true;
+        QTest::addRow("%s, space bar", box) << QString::fromLatin1(box) << false;
+    }
+}
+
+// The handler unchecks its own box inside the box's click: the box must
+// end up clear with no colour, and the next tick must ask again.
 void OptionControlsTest::cancelUnchecksColourBox()
 {
-    auto* box = control<ColourCheckBox>("CheckBoxTable1_3");
-    QSignalSpy changes(box, &QCheckBox::stateChanged);
-    checkColourBox(box, QColor());
-    QCOMPARE(box->checkState(), Qt::Unchecked);
-    QVERIFY(!box->colour().isValid());
+    QFETCH(QString, box);
+    QFETCH(bool, mouse);
+    Form1->show();
+    auto* colourBox = control<ColourCheckBox>(box);
+    const auto tick = [colourBox, mouse] {
+        if (mouse)
+            clickIndicator(colourBox);
+        else
+            pressSpace(colourBox);
+    };
+    QSignalSpy changes(colourBox, &QCheckBox::stateChanged);
+    QColor openedOn;
+    ModalRecord cancelled;
+    whenModal(answerColourDialog(QColor(), &openedOn), &cancelled);
+    tick();
+    QVERIFY(cancelled.seen);
+    QCOMPARE(colourBox->checkState(), Qt::Unchecked);
+    QVERIFY(!colourBox->colour().isValid());
     QCOMPARE(changes.count(), 2);  // checked, then unchecked again; no second dialog
+
+    ModalRecord asked;
+    whenModal(answerColourDialog(QColor(Qt::red), &openedOn), &asked);
+    tick();
+    QVERIFY(asked.seen);
+    QCOMPARE(colourBox->checkState(), Qt::Checked);
+    QCOMPARE(colourBox->colour(), QColor(Qt::red));
 }
 
 void OptionControlsTest::colourBoxShowsItsColour()

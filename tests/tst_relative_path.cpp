@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "insert/relative_path.h"
+#include "rules/relative_path.h"
 
 class RelativePathTest : public QObject
 {

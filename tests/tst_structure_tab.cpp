@@ -2,7 +2,9 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,7 +13,8 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
-#include "palettes/structure_tags.h"
+#include "support/check_box_input.h"
+#include "rules/structure_tags.h"
 
 using Option = std::optional<QString>;
 Q_DECLARE_METATYPE(Option)
@@ -69,6 +72,7 @@ private slots:
     void levelChoiceUnchecksAlign();
     void buttons_data();
     void buttons();
+    void ruleSizeIsNeverCut();
 };
 
 void StructureTabTest::headingTag_data()
@@ -248,6 +252,23 @@ void StructureTabTest::buttons()
     QCOMPARE(Form1->editor()->toPlainText(), QString(result).remove(QLatin1Char('|')));
     QCOMPARE(Form1->editor()->textCursor().position(), caret);
     QVERIFY(!Form1->editor()->textCursor().hasSelection());
+}
+
+// A size far longer than a field's usual limit goes into the tag whole,
+// pasted and then typed on.
+void StructureTabTest::ruleSizeIsNeverCut()
+{
+    const QString digits = QString(40000, QLatin1Char('9'));
+    clickIndicator(control<QCheckBox>("CheckBoxSent7_1"));
+    auto* size = control<QLineEdit>("EditSent7_1");
+    size->setFocus();
+    size->selectAll();
+    QGuiApplication::clipboard()->setText(digits);
+    QTest::keyClick(size, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(size, Qt::Key_1);
+    setEditor(QStringLiteral("[]"));
+    control<QToolButton>("ToolButtonSent7")->click();
+    QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<HR size=%1>").arg(digits + QLatin1Char('1')));
 }
 
 QTEST_MAIN(StructureTabTest)

@@ -7,7 +7,7 @@
 #include "app/Unit1.h"
 #include "app/document.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 
 #include <algorithm>

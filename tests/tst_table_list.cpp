@@ -8,13 +8,13 @@
 
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
-#include "app/message_box.h"
+#include "insert/message_box.h"
 #include "insert/option_controls.h"
-#include "palettes/list_tag.h"
-#include "palettes/table_tag.h"
+#include "rules/list_tag.h"
+#include "rules/table_tag.h"
 #include "support/modal.h"
 
 using Option = std::optional<QString>;
@@ -22,9 +22,9 @@ Q_DECLARE_METATYPE(Option)
 
 namespace {
 
-std::optional<QColor> colourOrNone(const QColor& colour)
+Option colourOrNone(const QString& colour)
 {
-    return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+    return colour.isEmpty() ? std::nullopt : Option(colour);
 }
 
 // The editor's text with | at the caret; the selection, if any, in [ ].
@@ -116,11 +116,11 @@ void TableListTest::tableTag_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("columns");
     QTest::addColumn<Option>("border");
-    QTest::addColumn<QColor>("bgcolor");
-    QTest::addColumn<QColor>("bordercolor");
+    QTest::addColumn<QString>("bgcolor");
+    QTest::addColumn<QString>("bordercolor");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refusal");
-    const QColor none;
+    const QString none;
     QTest::newRow("defaults") << "1" << "1" << Option("1") << none << none
                               << "<TABLE border=\"1\">\r\n" + OneCell + "</TABLE>" << "";
     QTest::newRow("two rows") << "2" << "1" << Option("1") << none << none
@@ -134,9 +134,9 @@ void TableListTest::tableTag_data()
     QTest::newRow("border 0") << "1" << "1" << Option("0") << none << none
                               << "<TABLE border=\"0\">\r\n" + OneCell + "</TABLE>" << "";
     QTest::newRow("both colours after border")
-        << "1" << "1" << Option("2") << QColor(Qt::white) << QColor(Qt::black)
+        << "1" << "1" << Option("2") << "FFFFFF" << "000000"
         << "<TABLE border=\"2\" bgcolor=FFFFFF bordercolor=000000>\r\n" + OneCell + "</TABLE>" << "";
-    QTest::newRow("frame colour alone") << "1" << "1" << Option() << none << QColor(18, 171, 5)
+    QTest::newRow("frame colour alone") << "1" << "1" << Option() << none << "12AB05"
                                         << "<TABLE bordercolor=12AB05>\r\n" + OneCell + "</TABLE>"
                                         << "";
 
@@ -162,8 +162,8 @@ void TableListTest::tableTag()
     QFETCH(QString, rows);
     QFETCH(QString, columns);
     QFETCH(Option, border);
-    QFETCH(QColor, bgcolor);
-    QFETCH(QColor, bordercolor);
+    QFETCH(QString, bgcolor);
+    QFETCH(QString, bordercolor);
     QFETCH(QString, text);
     QFETCH(QString, refusal);
     const BuiltText table =
@@ -190,7 +190,7 @@ void TableListTest::tableLength()
     QFETCH(int, columns);
     QFETCH(Option, border);
     QFETCH(bool, colours);
-    const std::optional<QColor> colour = colours ? std::optional<QColor>(Qt::red) : std::nullopt;
+    const Option colour = colours ? Option(QStringLiteral("FF0000")) : std::nullopt;
     const QString text =
         ::tableTag(QString::number(rows), QString::number(columns), {border, colour, colour}).text;
     const qsizetype openingLine = text.indexOf(QStringLiteral("\r\n")) + 2;
