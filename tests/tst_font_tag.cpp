@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "palettes/font_list.h"
+#include "rules/font_names.h"
 #include "rules/font_tag.h"
 
 #include <optional>
