@@ -1,9 +1,37 @@
 #include "app/html_highlighter.h"
 
 #include <QEvent>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
+
+// Colouring a line marks the whole line as changed, and the document merges
+// that with the edit; the plain text layout then counts the span's old and
+// new lengths together, takes the next line for changed as well, and
+// repaints the whole view on every key. In the document as it now stands
+// only [from, from + added) changed, so that is all this layout is told.
+class LineLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int, int charsAdded) override
+    {
+        QPlainTextDocumentLayout::documentChanged(from, 0, std::max(charsAdded, 1));
+    }
+};
+
+QTextDocument* withLineLayout(QPlainTextEdit* editor)
+{
+    QTextDocument* document = editor->document();
+    document->setDocumentLayout(new LineLayout(document));
+    editor->setDocument(document);  // the editor takes up the new layout
+    return document;
+}
 
 bool isDark(const QPalette& palette)
 {
@@ -13,7 +41,7 @@ bool isDark(const QPalette& palette)
 } // namespace
 
 HtmlHighlighter::HtmlHighlighter(QPlainTextEdit* editor)
-    : QSyntaxHighlighter(editor->document())
+    : QSyntaxHighlighter(withLineLayout(editor))
 {
     setObjectName(QStringLiteral("HtmlHighlighter"));
     chooseColours(isDark(editor->palette()));
