@@ -3,6 +3,7 @@
 #include "app/document.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "app/html_highlighter.h"
 #include "app/page_scroller.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     RichEdit1->setFont(windowFont(16));
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
     RichEdit1->setPlainText(DefaultDocument());
+    new HtmlHighlighter(RichEdit1);  // owned by the editor's document
     layout->addWidget(RichEdit1, 1);
     setCentralWidget(central);
 

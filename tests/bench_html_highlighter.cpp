@@ -1,0 +1,303 @@
+// What colouring the HTML costs, each case side by side with a bare
+// QPlainTextEdit doing the same work in the same run (same font, no wrap,
+// same size), and with pelto's editor with its colours switched off. Build it
+// in a Release tree and run:
+//   QT_QPA_PLATFORM=offscreen ./bench_html_highlighter -median 9
+// The last lines give the median of every case and the ratios.
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/document_file.h"
+#include "app/document.h"
+#include "app/forms.h"
+#include "app/html_highlighter.h"
+#include "palettes/table_tag.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+enum class Side { Bare, Uncoloured, Coloured };
+const char* const SideNames[] = {"bare QPlainTextEdit", "pelto, colours off", "pelto"};
+
+// The largest document: 10000 lines of Japanese text with a tag in each
+// repetition, 524288 characters in all.
+QString largestDocument()
+{
+    const int lines = 10000;
+    const int perLine = MaxDocumentLength / lines - 1;
+    const QString kana = QStringLiteral("日本語のテキストとタグ<P>あいうえお漢字カタカナ");
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        QString line;
+        while (line.size() < perLine)
+            line += kana;
+        line.truncate(perLine);
+        text += line + QLatin1Char('\n');
+    }
+    text += QString(MaxDocumentLength - documentLength(text), QLatin1Char('x'));
+    return text;
+}
+
+// Wall time suffers from whatever else the machine runs; this thread's own
+// processor time much less.
+class Stopwatch
+{
+public:
+    Stopwatch()
+    {
+        wall_.start();
+        cpuStart_ = cpuNow();
+    }
+    qint64 wallNanos() const { return wall_.nsecsElapsed(); }
+    qint64 cpuNanos() const { return cpuNow() - cpuStart_; }
+
+private:
+    static qint64 cpuNow()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QElapsedTimer wall_;
+    qint64 cpuStart_ = 0;
+};
+
+double medianMs(QList<qint64> nanos)
+{
+    std::sort(nanos.begin(), nanos.end());
+    return nanos.isEmpty() ? -1 : nanos[nanos.size() / 2] / 1e6;
+}
+
+} // namespace
+
+class HighlighterBenchmark : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<QPlainTextEdit> bare;
+    HtmlHighlighter* highlighter = nullptr;
+    QMap<QByteArray, QList<qint64>> wallNanos;  // per case and side
+    QMap<QByteArray, QList<qint64>> cpuNanos;
+
+    QPlainTextEdit* editorFor(Side side) const
+    {
+        return side == Side::Bare ? bare.get() : static_cast<QPlainTextEdit*>(Form1->editor());
+    }
+
+    // Colours on for pelto, off for the row that measures pelto without them.
+    void prepare(Side side)
+    {
+        QTextDocument* document = Form1->editor()->document();
+        if (side == Side::Uncoloured && highlighter->document())
+            highlighter->setDocument(nullptr);
+        if (side == Side::Coloured && !highlighter->document())
+            highlighter->setDocument(document);
+        QCoreApplication::processEvents();  // a late full colouring, not measured
+    }
+
+    static QByteArray key(const char* name, Side side)
+    {
+        return QByteArray(name) + '\t' + SideNames[int(side)];
+    }
+
+    void record(Side side, const Stopwatch& watch)
+    {
+        const QByteArray here = key(QTest::currentTestFunction(), side);
+        wallNanos[here] << watch.wallNanos();
+        cpuNanos[here] << watch.cpuNanos();
+    }
+
+    void open(Side side)
+    {
+        if (side == Side::Bare) {
+            const ReadResult read = readDocumentFile(path);
+            bare->setPlainText(read.text);
+        } else {
+            Form1->openDocument(path);
+        }
+    }
+
+    // The document loaded and the caret at `position`, scrolled into view.
+    void loadAt(Side side, int position)
+    {
+        open(side);
+        QPlainTextEdit* editor = editorFor(side);
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(position);
+        editor->setTextCursor(cursor);
+        editor->ensureCursorVisible();
+        QCoreApplication::processEvents();
+    }
+
+    static void sides()
+    {
+        QTest::addColumn<int>("row");
+        for (Side side : {Side::Bare, Side::Uncoloured, Side::Coloured})
+            QTest::newRow(SideNames[int(side)]) << int(side);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const EncodeResult encoded = encodeDocument(largestDocument(), FileFormat());
+        QVERIFY(encoded.ok);
+        path = dir.filePath(QStringLiteral("big.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encoded.bytes);
+        file.close();
+
+        createForms(QString());
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        highlighter = Form1->editor()->document()->findChild<HtmlHighlighter*>(
+            QStringLiteral("HtmlHighlighter"));
+        QVERIFY(highlighter);
+
+        bare = std::make_unique<QPlainTextEdit>();
+        bare->setFont(Form1->editor()->font());
+        bare->setLineWrapMode(QPlainTextEdit::NoWrap);
+        bare->resize(Form1->editor()->size());
+        bare->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bare.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        bare.reset();
+        destroyForms();
+        for (const char* name : {"openLargest", "typeInMiddle", "openCommentAtTop", "largestTable"}) {
+            for (const auto* times : {&wallNanos, &cpuNanos}) {
+                const double bareMs = medianMs(times->value(key(name, Side::Bare)));
+                const double offMs = medianMs(times->value(key(name, Side::Uncoloured)));
+                const double onMs = medianMs(times->value(key(name, Side::Coloured)));
+                if (bareMs <= 0 || onMs <= 0)
+                    continue;
+                qInfo("%-16s %s median ms: bare %.3f, colours off %.3f, pelto %.3f; "
+                      "pelto/bare %.2f, pelto/colours off %.2f",
+                      name, times == &wallNanos ? "wall" : "cpu ", bareMs, offMs, onMs,
+                      onMs / bareMs, offMs > 0 ? onMs / offMs : 0.0);
+            }
+        }
+    }
+
+    // Opening the largest document, colouring, layout and painting included.
+    void openLargest_data() { sides(); }
+    void openLargest()
+    {
+        QFETCH(int, row);
+        const Side side = Side(row);
+        prepare(side);
+        QBENCHMARK {
+            const Stopwatch watch;
+            open(side);
+            QCoreApplication::processEvents();
+            record(side, watch);
+        }
+        QCOMPARE(documentLength(editorFor(side)->document()->toRawText()), MaxDocumentLength);
+    }
+
+    // One key in the middle of the largest document: the "P" of a tag typed
+    // over itself, so the document stays the same from one round to the next.
+    void typeInMiddle_data() { sides(); }
+    void typeInMiddle()
+    {
+        QFETCH(int, row);
+        const Side side = Side(row);
+        prepare(side);
+        const int line = 5000;
+        const int position = line * (MaxDocumentLength / 10000) + 37;
+        loadAt(side, position);
+        QPlainTextEdit* editor = editorFor(side);
+        QCOMPARE(editor->document()->characterAt(position), QLatin1Char('P'));
+        QBENCHMARK {
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            const Stopwatch watch;
+            QTest::keyClick(editor, 'P');
+            QCoreApplication::processEvents();
+            record(side, watch);
+        }
+        QCOMPARE(editor->document()->characterAt(position), QLatin1Char('P'));
+    }
+
+    // "<!--" typed at the top: its last key turns every following line into
+    // comment. The document is four characters short of full to take them.
+    void openCommentAtTop_data() { sides(); }
+    void openCommentAtTop()
+    {
+        QFETCH(int, row);
+        const Side side = Side(row);
+        prepare(side);
+        loadAt(side, 0);
+        QPlainTextEdit* editor = editorFor(side);
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
+        end.removeSelectedText();
+        QCoreApplication::processEvents();
+        QBENCHMARK_ONCE {
+            const Stopwatch watch;
+            QTest::keyClicks(editor, QStringLiteral("<!--"));
+            QCoreApplication::processEvents();
+            record(side, watch);
+        }
+        QVERIFY(editor->document()->begin().text().startsWith(QStringLiteral("<!--")));
+    }
+
+    // The largest table from the palette into the start document.
+    void largestTable_data() { sides(); }
+    void largestTable()
+    {
+        QFETCH(int, row);
+        const Side side = Side(row);
+        prepare(side);
+        Form1->findChild<QLineEdit*>(QStringLiteral("EditTable1"))->setText(QStringLiteral("200"));
+        Form1->findChild<QLineEdit*>(QStringLiteral("EditTable1_1"))->setText(QStringLiteral("200"));
+        auto* button = Form1->findChild<QToolButton*>(QStringLiteral("ToolButtonTable1"));
+        QPlainTextEdit* editor = editorFor(side);
+        editor->setPlainText(DefaultDocument());
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(int(DefaultDocument().indexOf(QStringLiteral("<BODY>\n")) + 7));
+        editor->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        QBENCHMARK_ONCE {
+            const Stopwatch watch;
+            if (side == Side::Bare) {
+                TableAttributes attributes;
+                attributes.border = QStringLiteral("1");
+                const BuiltText table = tableTag(QStringLiteral("200"), QStringLiteral("200"), attributes);
+                QTextCursor insertion = editor->textCursor();
+                insertion.beginEditBlock();
+                insertion.insertText(table.text);
+                insertion.endEditBlock();
+                editor->setTextCursor(insertion);
+                editor->ensureCursorVisible();
+            } else {
+                button->click();
+            }
+            QCoreApplication::processEvents();
+            record(side, watch);
+        }
+        QCOMPARE(documentLength(editor->document()->toRawText()),
+                 documentLength(DefaultDocument()) + 19 + 200 * (13 + 12 * 200) + 8);
+    }
+};
+
+QTEST_MAIN(HighlighterBenchmark)
+#include "bench_html_highlighter.moc"

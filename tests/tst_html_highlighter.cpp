@@ -1,0 +1,368 @@
+// HTML colouring of the editor: which characters get which colour, how a
+// comment's colour follows typing, and that colouring never touches the
+// document itself.
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/document_file.h"
+#include "app/forms.h"
+#include "app/html_highlighter.h"
+#include "app/html_scanner.h"
+#include "support/app_fixture.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// One letter per kind; '.' for text with no colour of its own.
+constexpr char KindLetters[HtmlKindCount + 1] = "tnvcdr";
+
+char letterOf(HtmlKind kind)
+{
+    return KindLetters[int(kind)];
+}
+
+// The colours a document shows, one letter per character and a '\n' between
+// lines, read from the lines' layouts as they will be drawn.
+QString shownKinds(const QTextDocument* document, const HtmlHighlighter* highlighter)
+{
+    QString shown;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            shown += QLatin1Char('\n');
+        QString line(block.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            char letter = '?';
+            for (int kind = 0; kind < HtmlKindCount; ++kind) {
+                if (range.format == highlighter->kindFormat(HtmlKind(kind)))
+                    letter = KindLetters[kind];
+            }
+            for (int i = range.start; i < range.start + range.length; ++i)
+                line[i] = QLatin1Char(letter);
+        }
+        shown += line;
+    }
+    return shown;
+}
+
+double luminance(const QColor& colour)
+{
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    palette.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    return palette;
+}
+
+HtmlHighlighter* highlighterOf(const QPlainTextEdit* editor)
+{
+    return editor->document()->findChild<HtmlHighlighter*>(QStringLiteral("HtmlHighlighter"));
+}
+
+} // namespace
+
+class HtmlHighlighterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void constructs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kinds");
+
+        QTest::newRow("text, a lone < and &")
+            << QStringLiteral("a < b & c <1 &x </ <>")
+            << QStringLiteral(".....................");
+        QTest::newRow("quoted values")
+            << QStringLiteral("<A href=\"x.html\" target='_top'>")
+            << QStringLiteral("tt.nnnn.vvvvvvvv.nnnnnn.vvvvvvt");
+        QTest::newRow("any letter case, unquoted values")
+            << QStringLiteral("<TaBlE BORDER=1 width=50%>")
+            << QStringLiteral("tttttt.nnnnnn.v.nnnnn.vvvt");
+        QTest::newRow("end tag, self-closing tags, / inside an unquoted value")
+            << QStringLiteral("</A><BR/><img src=a/b.png />")
+            << QStringLiteral("ttttttttttttt.nnn.vvvvvvv.tt");
+        QTest::newRow("name without value, spaces around =")
+            << QStringLiteral("<input checked name = \"q\">")
+            << QStringLiteral("tttttt.nnnnnnn.nnnn...vvvt");
+        QTest::newRow("character references, complete ones only")
+            << QStringLiteral("&amp; &#12354; &#x3042; &#X3a; &amp &#; &#x; &1; &#12")
+            << QStringLiteral("rrrrr.rrrrrrrr.rrrrrrrr.rrrrrr") + QString(23, u'.');
+        QTest::newRow("references inside values")
+            << QStringLiteral("<a href=\"?a=1&amp;b=2\" title=&lt;x>")
+            << QStringLiteral("tt.nnnn.vvvvvrrrrrvvvv.nnnnn.rrrrvt");
+        QTest::newRow("Japanese text between tags")
+            << QStringLiteral("<P>日本語&amp;テキスト</P>")
+            << QStringLiteral("ttt...rrrrr....tttt");
+        QTest::newRow("comment")
+            << QStringLiteral("x<!-- a <b> &amp; -->y")
+            << QStringLiteral(".cccccccccccccccccccc.");
+        QTest::newRow("empty comments")
+            << QStringLiteral("<!-->x<!--->y<!---->z")
+            << QStringLiteral("ccccc.cccccc.ccccccc.");
+        QTest::newRow("doctype")
+            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">x")
+            << QString(50, u'd') + QLatin1Char('.');
+        QTest::newRow("processing instruction")
+            << QStringLiteral("<?xml version=\"1.0\"?><b>")
+            << QStringLiteral("dddddddddddddddddddddttt");
+        QTest::newRow("comment across lines")
+            << QStringLiteral("a<!-- one\ntwo <b>\nthree -->b<b>")
+            << QStringLiteral(".cccccccc\nccccccc\nccccccccc.ttt");
+        QTest::newRow("tag and value across lines")
+            << QStringLiteral("<TABLE\n border=1\n summary=\"a\nb\">x&lt;")
+            << QStringLiteral("tttttt\n.nnnnnn.v\n.nnnnnnn.vv\nvvt.rrrr");
+        QTest::newRow("doctype across lines")
+            << QStringLiteral("<!DOCTYPE html\n PUBLIC>x")
+            << QStringLiteral("dddddddddddddd\ndddddddd.");
+        QTest::newRow("script: no tags inside")
+            << QStringLiteral("<SCRIPT>if (a<b && c>d) s='<B>&amp;';</script>y<B>")
+            << QStringLiteral("tttttttt") + QString(29, u'.') + QStringLiteral("ttttttttt.ttt");
+        QTest::newRow("script across lines, only its own end tag ends it")
+            << QStringLiteral("<script type=\"text/javascript\">\nx = '</scripts>' + '</script';\n</SCRIPT >z<i>")
+            << QStringLiteral("ttttttt.nnnn.vvvvvvvvvvvvvvvvvt\n") + QString(30, u'.') + QStringLiteral("\ntttttttt.t.ttt");
+        QTest::newRow("script start tag across lines")
+            << QStringLiteral("<script\n>a<b>\n</script>")
+            << QStringLiteral("ttttttt\nt....\nttttttttt");
+        QTest::newRow("style")
+            << QStringLiteral("<style>p<b{}</STYLE><b>")
+            << QStringLiteral("ttttttt.....ttttttttttt");
+        QTest::newRow("a longer name is no script")
+            << QStringLiteral("<scripts>a<b>")
+            << QStringLiteral("ttttttttt.ttt");
+
+        const QString longest = QStringLiteral("<b>") + QString(MaxHighlightedLineLength - 3, u'x');
+        QTest::newRow("longest coloured line")
+            << longest << QStringLiteral("ttt") + QString(MaxHighlightedLineLength - 3, u'.');
+        QTest::newRow("a longer line stays plain")
+            << longest + QLatin1Char('x') << QString(MaxHighlightedLineLength + 1, u'.');
+    }
+
+    // The scanner alone: the runs give the same colours, and come in order,
+    // each as long as it can be (one format per run, not per character).
+    void constructs_scanner_data() { constructs_data(); }
+    void constructs_scanner()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kinds);
+        QStringList shown;
+        int state = HtmlTextState;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const HtmlLineScan scan = scanHtmlLine(line, state);
+            QString lineKinds(line.size(), QLatin1Char('.'));
+            int end = 0;
+            for (int i = 0; i < scan.runs.size(); ++i) {
+                const HtmlRun& run = scan.runs[i];
+                QVERIFY2(run.start >= end && run.length > 0 && run.start + run.length <= line.size(),
+                         qPrintable(QStringLiteral("run %1 of \"%2\"").arg(i).arg(line)));
+                if (i > 0 && run.start == end)
+                    QVERIFY2(run.kind != scan.runs[i - 1].kind, "neighbours of one kind not merged");
+                for (int c = run.start; c < run.start + run.length; ++c)
+                    lineKinds[c] = QLatin1Char(letterOf(run.kind));
+                end = run.start + run.length;
+            }
+            shown << lineKinds;
+            state = scan.state;
+        }
+        QCOMPARE(shown.join(QLatin1Char('\n')), kinds);
+    }
+
+    // Through a real editor: the formats the lines will be drawn with.
+    void constructs()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kinds);
+        QPlainTextEdit editor;
+        auto* highlighter = new HtmlHighlighter(&editor);
+        editor.setPlainText(text);
+        QCOMPARE(shownKinds(editor.document(), highlighter), kinds);
+    }
+
+    // Opening "<!--" colours every line below until something closes it;
+    // typing "-->" gives the lines after it their colours back.
+    void commentFollowsTyping()
+    {
+        QPlainTextEdit editor;
+        auto* highlighter = new HtmlHighlighter(&editor);
+        editor.setPlainText(QStringLiteral("<p>one</p>\n<p>two</p>\n<p>three</p>\n<p>four</p>"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("ttt...tttt\nttt...tttt\nttt.....tttt\nttt....tttt"));
+
+        editor.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&editor, QStringLiteral("<!--"));
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("cccccccccccccc\ncccccccccc\ncccccccccccc\nccccccccccc"));
+
+        editor.moveCursor(QTextCursor::Down);
+        editor.moveCursor(QTextCursor::EndOfLine);
+        QTest::keyClicks(&editor, QStringLiteral("-->"));
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("cccccccccccccc\nccccccccccccc\nttt.....tttt\nttt....tttt"));
+
+        // Taking a character of "-->" away opens the comment again.
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("cccccccccccccc\ncccccccccccc\ncccccccccccc\nccccccccccc"));
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.toPlainText().section(QLatin1Char('\n'), 1, 1), QStringLiteral("<p>two</p>-->"));
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("cccccccccccccc\nccccccccccccc\nttt.....tttt\nttt....tttt"));
+
+        // Without its opening, "-->" is text and every line has its colours.
+        editor.moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(&editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&editor, Qt::Key_Delete);
+        QCOMPARE(shownKinds(editor.document(), highlighter),
+                 QStringLiteral("ttt...tttt\nttt...tttt...\nttt.....tttt\nttt....tttt"));
+    }
+
+    // Every colour reads on the editor's background, light or dark, and a
+    // change of palette recolours what is shown.
+    void coloursFollowPalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void coloursFollowPalette()
+    {
+        QFETCH(bool, dark);
+        QPlainTextEdit editor;
+        auto* highlighter = new HtmlHighlighter(&editor);
+        editor.setPlainText(QStringLiteral("<a href=x>"));
+        const QColor before = highlighter->kindFormat(HtmlKind::Tag).foreground().color();
+        QPalette palette = dark ? darkPalette() : QPalette(Qt::white);
+        palette.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
+        editor.setPalette(palette);
+        const QColor base = editor.palette().color(QPalette::Base);
+        for (int kind = 0; kind < HtmlKindCount; ++kind) {
+            const QColor colour = highlighter->kindFormat(HtmlKind(kind)).foreground().color();
+            QVERIFY2(contrast(colour, base) >= 4.5,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), base.name())
+                                    .arg(contrast(colour, base))));
+        }
+        const QList<QTextLayout::FormatRange> formats = editor.document()->begin().layout()->formats();
+        QVERIFY(!formats.isEmpty());
+        QCOMPARE(formats.first().format.foreground().color(),
+                 highlighter->kindFormat(HtmlKind::Tag).foreground().color());
+        QCOMPARE(before != highlighter->kindFormat(HtmlKind::Tag).foreground().color(), dark);
+    }
+
+    // Colouring is display only: loading, inserting from the palette, a
+    // change of palette, saving and undoing give the same modified flag,
+    // undo history, text and saved bytes with the highlighter as without it.
+    void documentAsWithout()
+    {
+        QTemporaryDir dir;
+        const QString start = QStringLiteral(
+            "<!DOCTYPE html>\n<HTML>\n<!-- 開いた\nコメント -->\n<BODY bgcolor=\"#FFFFFF\">\n"
+            "<SCRIPT>if (a<b) x();</SCRIPT>\n日本語&amp;テキスト\n</BODY>\n</HTML>\n");
+        const EncodeResult encoded = encodeDocument(start, FileFormat());
+        QVERIFY(encoded.ok);
+        const QString first = dir.filePath(QStringLiteral("first.html"));
+        const QString second = dir.filePath(QStringLiteral("second.html"));
+
+        auto observe = [](const char* step) {
+            return QStringLiteral("%1: modified %2, undo %3, redo %4, text %5")
+                .arg(QLatin1String(step))
+                .arg(Form1->Modified())
+                .arg(Form1->editor()->document()->isUndoAvailable())
+                .arg(Form1->editor()->document()->isRedoAvailable())
+                .arg(editorText());
+        };
+        auto run = [&](bool highlighted) {
+            QStringList seen;
+            for (const QString& path : {first, second}) {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size())
+                    seen << QStringLiteral("cannot write ") + path;
+            }
+            createForms(first);
+            DocumentEditor* editor = Form1->editor();
+            HtmlHighlighter* highlighter = highlighterOf(editor);
+            if (!highlighted)
+                delete highlighter;
+            Form1->show();
+            if (!QTest::qWaitForWindowExposed(Form1))
+                seen << QStringLiteral("not shown");
+            QCoreApplication::processEvents();
+            seen << observe("start");
+            if (highlighted)
+                seen << shownKinds(editor->document(), highlighter).section(QLatin1Char('\n'), 0, 3);
+
+            Form1->openDocument(second);
+            QCoreApplication::processEvents();
+            seen << observe("open");
+
+            selectRange(int(start.indexOf(QStringLiteral("日本語"))), int(start.indexOf(QStringLiteral("&amp;"))));
+            click(Form1, "ToolButtonChar1");
+            QCoreApplication::processEvents();
+            seen << observe("insert");
+
+            editor->setPalette(darkPalette());
+            QCoreApplication::processEvents();
+            seen << observe("palette");
+
+            Form1->Save2Click(nullptr);
+            seen << observe("save");
+            QFile saved(second);
+            saved.open(QIODevice::ReadOnly);
+            seen << QString::fromLatin1(saved.readAll().toHex());
+
+            Form1->Undo1Click(nullptr);
+            QCoreApplication::processEvents();
+            seen << observe("undo");
+            destroyForms();
+            return seen;
+        };
+
+        const QStringList without = run(false);
+        const QStringList with = run(true);
+        // The colours were there, so the comparison is not an empty one.
+        QCOMPARE(with.at(1), QStringLiteral("ddddddddddddddd\ntttttt\ncccccccc\ncccccccc"));
+        QStringList withoutColours = with;
+        withoutColours.removeAt(1);
+        QCOMPARE(withoutColours, without);
+
+        QCOMPARE(without.at(0).left(39), QStringLiteral("start: modified 0, undo 0, redo 0, text"));
+        QCOMPARE(without.at(1).left(38), QStringLiteral("open: modified 0, undo 0, redo 0, text"));
+        QCOMPARE(without.at(2).left(40), QStringLiteral("insert: modified 1, undo 1, redo 0, text"));
+        QCOMPARE(without.at(3).left(41), QStringLiteral("palette: modified 1, undo 1, redo 0, text"));
+        QCOMPARE(without.at(4).left(38), QStringLiteral("save: modified 0, undo 1, redo 0, text"));
+        QString inserted = start;
+        inserted.replace(QStringLiteral("日本語"), QStringLiteral("<B>日本語</B>"));
+        QCOMPARE(without.at(5), QString::fromLatin1(encodeDocument(inserted, FileFormat()).bytes.toHex()));
+        QCOMPARE(without.at(6).left(38), QStringLiteral("undo: modified 1, undo 0, redo 1, text"));
+    }
+};
+
+QTEST_MAIN(HtmlHighlighterTest)
+#include "tst_html_highlighter.moc"
