@@ -6,7 +6,7 @@
 // The last lines give the median of every case and the ratios.
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/document.h"
 #include "app/forms.h"
 #include "app/html_highlighter.h"

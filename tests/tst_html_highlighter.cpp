@@ -3,7 +3,7 @@
 // document itself.
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 #include "app/html_highlighter.h"
 #include "app/html_scanner.h"
