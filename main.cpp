@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "app/command_line.h"
 #include "app/forms.h"
+#include "app/qt_translation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelto"));
     QApplication::setApplicationVersion(QStringLiteral(PELTO_VERSION));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELTO_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
 
     // QApplication has already taken its own options out of the list.
@@ -26,6 +29,7 @@ int main(int argc, char* argv[])
         return commandLine.exitCode;
 #endif
 
+    installQtTranslation();
     createForms(commandLine.documentArgument);
     Form1->show();
     const int result = app.exec();
