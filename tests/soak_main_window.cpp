@@ -284,6 +284,7 @@ private:
     QTimer timer_;
     bool queued_ = false;
     int answers_ = 0;
+    ModalsAnsweredElsewhere answeringAll_;
 };
 
 // The controls of one palette tab.
