@@ -270,6 +270,17 @@ ModalAction closeWindow()
     return [](QWidget* modal) { modal->close(); };
 }
 
+ModalAction chooseColour(const QColor& colour)
+{
+    return [colour](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog || !colour.isValid())
+            return rejectDialog()(modal);
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    };
+}
+
 ModalAction then(ModalAction first, std::function<void()> scheduleNext)
 {
     return [first, scheduleNext](QWidget* modal) {

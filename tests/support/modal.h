@@ -55,5 +55,8 @@ ModalAction pressButton(QMessageBox::StandardButton button);
 ModalAction acceptFileDialog(const QString& path);  // chooses `path` and accepts
 ModalAction rejectDialog();
 ModalAction closeWindow();                          // the title bar's close box
+// Picks `colour` in the colour dialog and accepts; an invalid colour, or any
+// other dialog, is cancelled.
+ModalAction chooseColour(const QColor& colour);
 // Runs `first`, after scheduling `next` for the modal that follows.
 ModalAction then(ModalAction first, std::function<void()> scheduleNext);
