@@ -250,8 +250,14 @@ private slots:
     void cancelledSaveGivesUp()
     {
         QTemporaryDir dir;
+        // A name in the folder is chosen before Cancel: nothing may be written there.
+        const ModalAction nameThenCancel = [&dir](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                dialog->selectFile(dir.filePath(QStringLiteral("frames.html")));
+            rejectDialog()(modal);
+        };
         ModalRecord question;
-        runBuilder(keepDefaults, then(rejectDialog(), [&question] {
+        runBuilder(keepDefaults, then(nameThenCancel, [&question] {
             whenModal(pressButton(QMessageBox::Ok), &question);
         }));
         QCOMPARE(question.text, QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"));
