@@ -52,4 +52,4 @@ private slots:
 };
 
 QTEST_MAIN(TableBenchmark)
-#include "tst_table_benchmark.moc"
+#include "bench_table_insertion.moc"
