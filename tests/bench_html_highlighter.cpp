@@ -10,7 +10,7 @@
 #include "app/document.h"
 #include "app/forms.h"
 #include "app/html_highlighter.h"
-#include "palettes/table_tag.h"
+#include "rules/table_tag.h"
 
 #include <QElapsedTimer>
 #include <QFile>

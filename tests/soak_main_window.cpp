@@ -15,6 +15,7 @@
 #include "builders/Unit6.h"
 #include "insert/Unit4.h"
 #include "palettes/Unit3.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
 
@@ -134,12 +135,6 @@ int caretPosition(Rng& rng)
     if (document->characterAt(position).isLowSurrogate())
         --position;
     return position;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Answers whatever modal widget comes up, at once, with a random but
@@ -296,6 +291,7 @@ private:
     QTimer timer_;
     bool queued_ = false;
     int answers_ = 0;
+    ModalsAnsweredElsewhere answeringAll_;
 };
 
 // The controls of one palette tab.
@@ -551,10 +547,10 @@ QString SoakTest::pressKeys()
 QString SoakTest::saveDocument()
 {
     note(QStringLiteral("save"));
-    const QByteArray onDisk = fileBytes(documentPath_);
+    const QByteArray onDisk = readBytes(documentPath_);
     Form1->findChild<QAction*>(QStringLiteral("Save2"))->trigger();
     if (Form1->Modified()) {
-        if (fileBytes(documentPath_) != onDisk)
+        if (readBytes(documentPath_) != onDisk)
             return QStringLiteral("a refused save changed the file");
         return {};
     }

@@ -3,9 +3,8 @@
 #include <QTextDocument>
 
 #include "rules/document_file.h"
+#include "support/files.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,11 +63,7 @@ public:
         QFile file(path(name));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
-    QByteArray get(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
+    QByteArray get(const QString& name) const { return readBytes(path(name)); }
     // What is left in the folder shows whether a temporary file was left behind.
     QStringList entries() const
     {
@@ -82,31 +77,6 @@ public:
 
 private:
     QTemporaryDir dir;
-};
-
-// Lowers the largest file this process may write, so a save fails partway.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    bool isActive() const { return active; }
-
-private:
-    rlimit saved {};
-    void (*previousHandler)(int) = nullptr;
-    bool active = false;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -14,23 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Makes the document modified by typing, as a user would.
 void typeSomething(const QString& text = QStringLiteral("typed"))
 {
@@ -252,19 +239,13 @@ private Q_SLOTS:
             Form1->InsertSnippet(QString(200000, QLatin1Char('x')));
         }
 
-        rlimit saved{};
-        if (kind == QLatin1String("file size limit")) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &saved);
-            rlimit small = saved;
-            small.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &small);
-        }
+        std::optional<FileSizeLimit> limit;
+        if (kind == QLatin1String("file size limit"))
+            QVERIFY(limit.emplace(4096).isActive());
         ModalRecord message;
         whenModal(pressButton(QMessageBox::Ok), &message);
         Form1->Save2Click(nullptr);
-        if (kind == QLatin1String("file size limit"))
-            setrlimit(RLIMIT_FSIZE, &saved);
+        limit.reset();
 
         QTRY_VERIFY(message.seen);
         QCOMPARE(message.title, QStringLiteral("書き込みエラー"));

@@ -1,9 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,28 +16,6 @@
 namespace {
 
 QComboBox* faceList() { return control<QComboBox>("ComboBoxFont3"); }
-
-// Puts `text` in the editor with `selected` selected.
-void setDocument(const QString& before, const QString& selected, const QString& after)
-{
-    QPlainTextEdit* editor = Form1->editor();
-    editor->setPlainText(before + selected + after);
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(before.size());
-    cursor.setPosition(before.size() + selected.size(), QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
-
-ModalAction chooseColour(const QColor& colour)
-{
-    return [colour](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-            return modal->close(), void();
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    };
-}
 
 } // namespace
 
@@ -161,7 +137,7 @@ void FontControlsTest::facePreset()
     QCOMPARE(faceList()->currentIndex() < 0, preset.isEmpty());
 
     // FONT writes the preset, or empty quotes when there is none.
-    setDocument(QString(), QStringLiteral("Note"), QString());
+    setEditor(QString(), QStringLiteral("Note"), QString());
     control<QToolButton>("ToolButtonChar11")->click();
     QCOMPARE(Form1->editor()->toPlainText(),
              QStringLiteral("<FONT face=\"%1\">Note</FONT>").arg(preset));
@@ -237,7 +213,7 @@ void FontControlsTest::fontButton()
     if (face)
         control<QCheckBox>("CheckBoxFont3")->click();
 
-    setDocument(QStringLiteral("a"), selected, QStringLiteral("b"));
+    setEditor(QStringLiteral("a"), selected, QStringLiteral("b"));
     control<QToolButton>("ToolButtonChar11")->click();
     QCOMPARE(Form1->editor()->toPlainText(), expected);
     // The caret stands behind the closing tag.

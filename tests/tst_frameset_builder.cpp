@@ -15,6 +15,7 @@
 #include "support/app_fixture.h"
 #include "builders/Unit5.h"
 #include "rules/frameset_text.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 Q_DECLARE_METATYPE(FrameSettings)
@@ -33,17 +34,6 @@ const QString Tail = QStringLiteral(
 const QByteArray TailBytes = "<NOFRAMES>\r\n <BODY>\r\n  "
     + QByteArray::fromHex("82b182cc837583898345835582cd8374838c815b838082c991ce899e82b582c482a282dc82b982f18142")
     + "\r\n </BODY>\r\n</NOFRAMES>\r\n</FRAMESET>\r\n";
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QColor baseOf(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::Active, QPalette::Base);
-}
 
 // The whole run of the FRAMESET button: the dialog gets `settings` and OK,
 // then the save dialog gets `saveAction`.
@@ -239,7 +229,7 @@ private slots:
             + "<FRAMESET rows=\"30%,*,\">\r\n<FRAME src=\""
             + QByteArray::fromHex("96da8e9f") + ".html\" scrolling=\"yes\" name=\"menu\" noresize>\r\n"
             + "<FRAME src=\"b.html\" scrolling=\"no\" frameborder=\"0\">\r\n<FRAME>\r\n" + TailBytes;
-        QCOMPARE(contentsOf(path), expected);
+        QCOMPARE(readBytes(path), expected);
         QVERIFY(!QFile::exists(path + QStringLiteral(".html")));
         QCOMPARE(editor->toPlainText(), QStringLiteral("<P>draft"));
         QVERIFY(Form1->Modified());
@@ -253,15 +243,21 @@ private slots:
                 offered = dialog->selectedFiles();
             acceptFileDialog(again)(modal);
         });
-        QCOMPARE(contentsOf(again), expected);
+        QCOMPARE(readBytes(again), expected);
         QCOMPARE(offered, QStringList{path});
     }
 
     void cancelledSaveGivesUp()
     {
         QTemporaryDir dir;
+        // A name in the folder is chosen before Cancel: nothing may be written there.
+        const ModalAction nameThenCancel = [&dir](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                dialog->selectFile(dir.filePath(QStringLiteral("frames.html")));
+            rejectDialog()(modal);
+        };
         ModalRecord question;
-        runBuilder(keepDefaults, then(rejectDialog(), [&question] {
+        runBuilder(keepDefaults, then(nameThenCancel, [&question] {
             whenModal(pressButton(QMessageBox::Ok), &question);
         }));
         QCOMPARE(question.text, QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"));
@@ -290,7 +286,7 @@ private slots:
         };
         runBuilder(keepDefaults, cancelThenRetry(cancelThenRetry(saveReplacing(path))));
         QCOMPARE(questions, 2);
-        QCOMPARE(contentsOf(path),
+        QCOMPARE(readBytes(path),
                  Head.toLatin1() + "<FRAMESET cols=\"150,*\">\r\n<FRAME src=\"\">\r\n<FRAME src=\"\">\r\n" + TailBytes);
     }
 
@@ -309,7 +305,7 @@ private slots:
                    saveReplacing(path, [&message] { whenModal(pressButton(QMessageBox::Ok), &message); }));
         QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
         QVERIFY2(message.text.contains(QStringLiteral("한")), qPrintable(message.text));
-        QCOMPARE(contentsOf(path), QByteArray("old"));
+        QCOMPARE(readBytes(path), QByteArray("old"));
     }
 };
 

@@ -254,14 +254,18 @@ private Q_SLOTS:
         QCOMPARE(editorText(), QStringLiteral("a\r\nb"));
     }
 
-    // Tab goes into the text.
+    // Tab goes into the text and leaves the focus in the editor.
     void tabIsText()
     {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->editor()->setFocus();
+        QTRY_VERIFY(Form1->editor()->hasFocus());
         setText(QStringLiteral("ab"));
         selectRange(1, 1);
         QTest::keyClick(Form1->editor(), Qt::Key_Tab);
         QCOMPARE(editorText(), QStringLiteral("a\tb"));
-        QVERIFY(Form1->editor()->hasFocus() || !Form1->isActiveWindow());
+        QVERIFY(Form1->editor()->hasFocus());
     }
 };
 

@@ -12,35 +12,12 @@
 #include "support/path_chooser.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-
-ModalAction chooseColour(const QColor& colour)
-{
-    return [colour](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-            return rejectDialog()(modal);
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    };
-}
-
-// The editor holds `before`, `selected` and `after`, with `selected` selected.
-void setDocumentText(const QString& before, const QString& selected, const QString& after)
-{
-    DocumentEditor* editor = Form1->editor();
-    editor->setPlainText(before + selected + after);
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(before.size());
-    cursor.setPosition(before.size() + selected.size(), QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
 
 // The names of a tool bar's controls and dividers, in order.
 QStringList barContents(const char* bar)
@@ -279,7 +256,7 @@ void LinkBodyTest::linkAndImageButtons()
         else
             static_cast<QLineEdit*>(input)->setText(optionText);
     }
-    setDocumentText(QStringLiteral("<P>"), selected, QStringLiteral("</P>"));
+    setEditor(QStringLiteral("<P>"), selected, QStringLiteral("</P>"));
 
     whenModal(picked.isEmpty() ? typePath(typed) : pickFile({}, picked));
     control<QToolButton>(qPrintable(button))->click();
@@ -296,7 +273,7 @@ void LinkBodyTest::cancelledChooserInsertsNothing_data()
 void LinkBodyTest::cancelledChooserInsertsNothing()
 {
     QFETCH(QString, button);
-    setDocumentText(QStringLiteral("<P>"), QStringLiteral("kept"), QStringLiteral("</P>"));
+    setEditor(QStringLiteral("<P>"), QStringLiteral("kept"), QStringLiteral("</P>"));
     Form1->setModified(false);
     whenModal(rejectDialog());
     control<QToolButton>(qPrintable(button))->click();
@@ -323,7 +300,7 @@ void LinkBodyTest::bodyAttributesComeInFixedOrder()
     whenModal(typePath(QStringLiteral("img/back.gif")));
     control<QCheckBox>("CheckBoxBody1")->click();
     control<QCheckBox>("CheckBoxBody7")->click();
-    setDocumentText(QString(), QStringLiteral("<BODY>"), QString());
+    setEditor(QString(), QStringLiteral("<BODY>"), QString());
 
     control<QToolButton>("ToolButtonBody1")->click();
     QCOMPARE(Form1->editor()->toPlainText(),
@@ -382,7 +359,7 @@ void LinkBodyTest::backgroundNotChosen()
     QCOMPARE(path->text(), QStringLiteral("img/old.gif"));
     QCOMPARE(fixed->checkState(), Qt::PartiallyChecked);
     QVERIFY(!fixed->isEnabled());
-    setDocumentText(QString(), QString(), QString());
+    setEditor(QString(), QString(), QString());
     control<QToolButton>("ToolButtonBody1")->click();
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<BODY>"));
 
@@ -413,7 +390,7 @@ void LinkBodyTest::backgroundOnAndOff()
     auto* fixed = control<QCheckBox>("CheckBoxBody7");
     auto* body = control<QToolButton>("ToolButtonBody1");
     const auto bodyTagNow = [body] {
-        setDocumentText(QString(), Form1->editor()->toPlainText(), QString());
+        setEditor(QString(), Form1->editor()->toPlainText(), QString());
         body->click();
         return Form1->editor()->toPlainText();
     };

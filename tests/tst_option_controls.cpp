@@ -32,11 +32,6 @@ void setValue(QWidget* input, const QString& value)
         qobject_cast<QLineEdit*>(input)->setText(value);
 }
 
-QColor baseOf(const QWidget* input)
-{
-    return input->palette().color(QPalette::Active, QPalette::Base);
-}
-
 QColor windowColour(const QWidget* input)
 {
     return QApplication::palette(input).color(QPalette::Active, QPalette::Base);
@@ -47,33 +42,15 @@ QColor faceColour(const QWidget* input)
     return QApplication::palette(input).color(QPalette::Active, QPalette::Button);
 }
 
-// Answers the colour dialog: notes the colour it opened on, then picks `colour`
-// (an invalid colour cancels).
-ModalAction answerColourDialog(QColor colour, QColor* openedOn)
-{
-    return [colour, openedOn](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        *openedOn = dialog->currentColor();
-        if (!colour.isValid()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    };
-}
-
-// Checks a colour box with the mouse and answers the dialog it opens.
+// Checks a colour box with the mouse and answers the dialog it opens (an
+// invalid colour cancels); returns the colour the dialog opened on.
 QColor checkColourBox(ColourCheckBox* box, const QColor& colour, ModalRecord* record = nullptr)
 {
-    QColor openedOn;
-    whenModal(answerColourDialog(colour, &openedOn), record);
+    ModalRecord ownRecord;
+    ModalRecord* seen = record ? record : &ownRecord;
+    whenModal(chooseColour(colour), seen);
     QTest::mouseClick(box, Qt::LeftButton);
-    return openedOn;
+    return seen->colour;
 }
 
 } // namespace

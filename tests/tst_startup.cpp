@@ -5,21 +5,13 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
 
 class StartupTest : public QObject
 {

@@ -1,7 +1,6 @@
 // The table and list builders: texts, count and border rules, bounds, and
 // what a click does to the editor.
 #include <QtTest>
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -332,12 +331,7 @@ void TableListTest::tableColours()
 {
     // Each box asks for its colour in the one dialog.
     auto choose = [](const char* box, const QColor& colour) {
-        whenModal([colour](QWidget* modal) {
-            auto* dialog = qobject_cast<QColorDialog*>(modal);
-            QVERIFY(dialog);
-            dialog->setCurrentColor(colour);
-            dialog->accept();
-        });
+        whenModal(chooseColour(colour));
         QTest::mouseClick(control<QCheckBox>(box), Qt::LeftButton);
     };
     choose("CheckBoxTable1_4", QColor(0, 0, 0));

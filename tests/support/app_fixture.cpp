@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -34,6 +35,18 @@ void setEditor(const QString& text)
     Form1->editor()->setPlainText(plain);
     Form1->setModified(false);
     selectRange(start, end);
+}
+
+void setEditor(const QString& before, const QString& selected, const QString& after)
+{
+    Form1->editor()->setPlainText(before + selected + after);
+    Form1->setModified(false);
+    selectRange(int(before.size()), int(before.size() + selected.size()));
+}
+
+QColor baseOf(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Active, QPalette::Base);
 }
 
 void click(const QObject* parent, const char* name)

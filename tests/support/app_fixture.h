@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "app/forms.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -15,6 +16,8 @@ void selectRange(int start, int end);
 // An unmodified document holding `text` with the part between [ and ]
 // selected (the brackets are not part of the text).
 void setEditor(const QString& text);
+// The same, with the three parts apart: for text that holds brackets.
+void setEditor(const QString& before, const QString& selected, const QString& after);
 
 // A child of `parent` found by its name; a missing one ends the run loudly,
 // since every later step would only fail obscurely.
@@ -33,6 +36,9 @@ T* control(const QString& name)
 {
     return child<T>(Form1, name);
 }
+
+// The colour a control's field is painted in.
+QColor baseOf(const QWidget* widget);
 
 void click(const QObject* parent, const char* name);
 void setText(const QObject* parent, const char* name, const QString& text);
