@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
+#include "app/file_watch.h"
 #include "app/message_box.h"
 #include "app/page_scroller.h"
 
@@ -69,6 +70,7 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     RichEdit1->setFont(windowFont(16));
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
     RichEdit1->setPlainText(DefaultDocument());
+    addSafeguards(layout);
     layout->addWidget(RichEdit1, 1);
     setCentralWidget(central);
 
@@ -212,6 +214,7 @@ void TForm1::loadStartDocument(const QString& documentArgument)
         RichEdit1->setTextCursor(start);
     }
     setModified(false);
+    fileWatch_->track(DocumentPath());
     if (!refused.isEmpty()) {
         // Shown once the event loop runs, over the window.
         QTimer::singleShot(0, this, [this, refused] {

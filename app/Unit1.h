@@ -5,6 +5,9 @@
 #include "app/document_file.h"
 
 class DocumentEditor;
+class FileWatch;
+class Recovery;
+struct RecoveryCopy;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -18,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 
 // The main window: the palette of tag buttons above the editor pane, the
 // menus and the document (text, path in the caption, modified flag).
@@ -148,6 +152,10 @@ private:
     bool saveDocumentAs();
     // The change prompt; false when the command must stop to keep the text.
     bool askToSaveChanges();
+    // Notice bars above the editor, the file watch and recovery copies
+    // (app/safeguards.cpp).
+    void addSafeguards(QVBoxLayout* layout);
+    bool restoreRecovered(const RecoveryCopy& copy);
 
     // One function per palette tab fills its tool bar (palettes/*_tab.cpp).
     void buildBodyTab(QToolBar* bar);
@@ -167,6 +175,8 @@ private:
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
+    FileWatch* fileWatch_ = nullptr;
+    Recovery* recovery_ = nullptr;
 
     // --- controls of the body tab ---
     QCheckBox* CheckBoxBody1 = nullptr;

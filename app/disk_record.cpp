@@ -1,0 +1,67 @@
+#include "app/disk_record.h"
+
+#include "app/document_file.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+DiskRecord statFile(const QString& path)
+{
+    DiskRecord record;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    // stat() follows a link, as saving does.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return record;
+    record.exists = true;
+    record.size = qint64(st.st_size);
+    record.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    record.inode = quint64(st.st_ino);
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return record;
+    record.exists = true;
+    record.size = info.size();
+    record.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return record;
+}
+
+DiskRecord recordFile(const QString& path)
+{
+    DiskRecord record = statFile(path);
+    if (!record.exists || record.size > MaxDocumentFileSize)
+        return record;
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        record.hash = hash.result();
+    return record;
+}
+
+bool sameStat(const DiskRecord& recorded, const DiskRecord& now)
+{
+    if (recorded.exists != now.exists)
+        return false;
+    if (!recorded.exists)
+        return true;
+    return recorded.size == now.size && recorded.modifiedNs == now.modifiedNs
+        && recorded.inode == now.inode;
+}
+
+bool unchangedSince(const DiskRecord& recorded, const QString& path)
+{
+    if (!sameStat(recorded, statFile(path)))
+        return false;
+    if (!recorded.exists)
+        return true;
+    // Same size and time can still hide new bytes (a fast rewrite, a copy
+    // that kept the time).
+    return recordFile(path).hash == recorded.hash;
+}
