@@ -28,7 +28,7 @@ FileWatch::FileWatch(QTextDocument* document, NoticeBar* bar, QObject* parent)
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { scheduleCheck(false); });
     // Whether the bar may offer to reload depends on unsaved changes.
     connect(document_, &QTextDocument::modificationChanged, this, [this] {
-        if (bar_->isVisible() && noticed_)
+        if (!bar_->isHidden() && noticed_)
             showChange();
     });
 }
