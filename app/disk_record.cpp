@@ -55,13 +55,23 @@ bool sameStat(const DiskRecord& recorded, const DiskRecord& now)
         && recorded.inode == now.inode;
 }
 
+bool sameContents(const DiskRecord& a, const DiskRecord& b)
+{
+    if (a.exists != b.exists)
+        return false;
+    return !a.exists || (a.size == b.size && a.hash == b.hash);
+}
+
 bool unchangedSince(const DiskRecord& recorded, const QString& path)
 {
-    if (!sameStat(recorded, statFile(path)))
+    const DiskRecord now = statFile(path);
+    if (now.exists != recorded.exists)
         return false;
-    if (!recorded.exists)
+    if (!now.exists)
         return true;
+    if (now.size != recorded.size)
+        return false;
     // Same size and time can still hide new bytes (a fast rewrite, a copy
-    // that kept the time).
-    return recordFile(path).hash == recorded.hash;
+    // that kept the time): the bytes decide.
+    return sameContents(recorded, recordFile(path));
 }

@@ -20,5 +20,8 @@ DiskRecord recordFile(const QString& path);
 
 // Whether the file's size, time and inode still match the record.
 bool sameStat(const DiskRecord& recorded, const DiskRecord& now);
-// Whether the file is still what was recorded, bytes included.
+// Whether two full records hold the same bytes (or both say "no file").
+bool sameContents(const DiskRecord& a, const DiskRecord& b);
+// Whether the file still holds the recorded bytes. A new time or inode with
+// the same bytes (touched, or replaced by an identical copy) is no change.
 bool unchangedSince(const DiskRecord& recorded, const QString& path);

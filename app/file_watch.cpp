@@ -56,7 +56,12 @@ void FileWatch::track(const QString& path)
 
 bool FileWatch::mayOverwrite(QWidget* parent, const QString& path) const
 {
-    if (absolute_.isEmpty() || QFileInfo(path).absoluteFilePath() != absolute_)
+    const QFileInfo target(path);
+    if (absolute_.isEmpty() || target.absoluteFilePath() != absolute_)
+        return true;
+    // A folder or device in the file's place is never overwritten: the save
+    // refuses it with its own message, so asking would only mislead.
+    if (target.exists() && !target.isFile())
         return true;
     if (unchangedSince(record_, absolute_))
         return true;
@@ -85,20 +90,24 @@ void FileWatch::check()
     if (absolute_.isEmpty())
         return;
     watchAgain();
-    DiskRecord now = statFile(absolute_);
-    bool changed = !sameStat(record_, now);
-    if (!changed && now.exists && checkBytes_) {
-        now = recordFile(absolute_);
-        changed = now.hash != record_.hash;
-    }
+    const DiskRecord seen = statFile(absolute_);
+    const bool bytesToo = checkBytes_;
     checkBytes_ = false;
-    if (!changed)
+    if (sameStat(record_, seen) && !bytesToo)
+        return;  // another file in the folder, or pelto's own save
+    const DiskRecord now = seen.exists ? recordFile(absolute_) : seen;
+    if (sameContents(record_, now)) {
+        // Touched, or put back as it was: nothing to tell.
+        record_ = now;
+        if (noticed_) {
+            noticed_ = false;
+            bar_->dismiss();
+        }
         return;
+    }
     // Other files coming and going in the folder must not bring back a bar
     // the user has already answered.
-    const bool alreadyTold = noticed_ && sameStat(noticedState_, now)
-        && (now.hash.isEmpty() || now.hash == noticedState_.hash);
-    if (alreadyTold)
+    if (noticed_ && sameStat(noticedState_, now) && sameContents(noticedState_, now))
         return;
     noticed_ = true;
     noticedState_ = now;

@@ -273,6 +273,22 @@ private Q_SLOTS:
         QVERIFY(changeBar()->isHidden());
     }
 
+    // Touching the file, or putting an identical copy in its place, leaves
+    // the bytes the user saw: no bar, no question.
+    void identicalBytesAreNoChange()
+    {
+        openOurs();
+        typeSomething();
+        const QString temporary = file + QStringLiteral(".new");
+        writeBytes(temporary, Ours);
+        QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0), 0);
+        QTest::qWait(500);
+        QVERIFY(changeBar()->isHidden());
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "x" + Ours);
+    }
+
     // A file that another program removed is not written again behind the
     // user's back, however long the document stays open with edits.
     void vanishedFileIsNotRecreated()
