@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
+#include "app/file_watch.h"
 #include "app/forms.h"
 #include "app/html_highlighter.h"
 #include "app/page_scroller.h"
@@ -80,6 +81,7 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
     RichEdit1->setPlainText(DefaultDocument());
     new HtmlHighlighter(RichEdit1);  // owned by the editor's document
+    addSafeguards(layout);
     layout->addWidget(RichEdit1, 1);
     setCentralWidget(central);
 
@@ -215,6 +217,7 @@ void TForm1::loadStartDocument(const QString& documentArgument)
         RichEdit1->setTextCursor(start);
     }
     setModified(false);
+    fileWatch_->track(DocumentPath());
     if (!refused.isEmpty()) {
         // Shown once the event loop runs, over the window.
         QTimer::singleShot(0, this, [this, refused] {

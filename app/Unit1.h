@@ -6,11 +6,15 @@
 #include "rules/document_file.h"
 
 class DocumentEditor;
+class FileWatch;
+class Recovery;
+struct RecoveryCopy;
 class QAction;
 class QColorDialog;
 class QFileDialog;
 class QMenu;
 class QTabWidget;
+class QVBoxLayout;
 
 // The main window: the palette of tag buttons above the editor pane, the
 // menus and the document (text, path in the caption, modified flag). The
@@ -85,6 +89,10 @@ private:
     bool saveDocumentAs();
     // The change prompt; false when the command must stop to keep the text.
     bool askToSaveChanges();
+    // Notice bars above the editor, the file watch and recovery copies
+    // (app/safeguards.cpp).
+    void addSafeguards(QVBoxLayout* layout);
+    bool restoreRecovered(const RecoveryCopy& copy);
 
     DocumentEditor* RichEdit1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -94,4 +102,6 @@ private:
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
+    FileWatch* fileWatch_ = nullptr;
+    Recovery* recovery_ = nullptr;
 };

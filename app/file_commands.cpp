@@ -3,6 +3,7 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
+#include "app/file_watch.h"
 #include "insert/message_box.h"
 
 #include <QFileDialog>
@@ -35,6 +36,8 @@ QString chooseName(QFileDialog* dialog, const QString& documentPath)
 
 bool TForm1::writeDocument(const QString& path)
 {
+    if (!fileWatch_->mayOverwrite(this, path))
+        return false;
     const WriteResult written =
         writeDocumentFile(path, RichEdit1->document()->toRawText(), documentFormat_);
     if (!written.ok()) {
@@ -42,6 +45,7 @@ bool TForm1::writeDocument(const QString& path)
         return false;
     }
     setModified(false);
+    fileWatch_->track(path);
     return true;
 }
 
@@ -100,6 +104,7 @@ void TForm1::New1Click(QObject*)
         setDocument(DefaultDocument(), FileFormat());
     }
     setDocumentPath(QString());
+    fileWatch_->track(QString());
 }
 
 void TForm1::Open1Click(QObject*)
@@ -124,6 +129,7 @@ ReadResult TForm1::openDocument(const QString& path)
     if (read.ok()) {
         setDocument(read.text, read.format);
         setDocumentPath(path);
+        fileWatch_->track(path);
     }
     return read;
 }

@@ -1,0 +1,77 @@
+#include "app/disk_record.h"
+
+#include "rules/document_file.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+DiskRecord statFile(const QString& path)
+{
+    DiskRecord record;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    // stat() follows a link, as saving does.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return record;
+    record.exists = true;
+    record.size = qint64(st.st_size);
+    record.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    record.inode = quint64(st.st_ino);
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return record;
+    record.exists = true;
+    record.size = info.size();
+    record.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return record;
+}
+
+DiskRecord recordFile(const QString& path)
+{
+    DiskRecord record = statFile(path);
+    if (!record.exists || record.size > MaxDocumentFileSize)
+        return record;
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        record.hash = hash.result();
+    return record;
+}
+
+bool sameStat(const DiskRecord& recorded, const DiskRecord& now)
+{
+    if (recorded.exists != now.exists)
+        return false;
+    if (!recorded.exists)
+        return true;
+    return recorded.size == now.size && recorded.modifiedNs == now.modifiedNs
+        && recorded.inode == now.inode;
+}
+
+bool sameContents(const DiskRecord& a, const DiskRecord& b)
+{
+    if (a.exists != b.exists)
+        return false;
+    return !a.exists || (a.size == b.size && a.hash == b.hash);
+}
+
+bool unchangedSince(const DiskRecord& recorded, const QString& path)
+{
+    const DiskRecord now = statFile(path);
+    if (now.exists != recorded.exists)
+        return false;
+    if (!now.exists)
+        return true;
+    if (now.size != recorded.size)
+        return false;
+    // Same size and time can still hide new bytes (a fast rewrite, a copy
+    // that kept the time): the bytes decide.
+    return sameContents(recorded, recordFile(path));
+}

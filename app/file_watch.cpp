@@ -1,0 +1,136 @@
+#include "app/file_watch.h"
+
+#include "insert/message_box.h"
+#include "app/notice_bar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+// Lets a burst of signals (a save is several) settle into one look at the disk.
+constexpr int SettleMs = 150;
+}
+
+FileWatch::FileWatch(QTextDocument* document, NoticeBar* bar, QObject* parent)
+    : QObject(parent)
+    , document_(document)
+    , bar_(bar)
+    , watcher_(new QFileSystemWatcher(this))
+    , settle_(new QTimer(this))
+{
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMs);
+    connect(settle_, &QTimer::timeout, this, &FileWatch::check);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { scheduleCheck(true); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { scheduleCheck(false); });
+    // Whether the bar may offer to reload depends on unsaved changes.
+    connect(document_, &QTextDocument::modificationChanged, this, [this] {
+        if (!bar_->isHidden() && noticed_)
+            showChange();
+    });
+}
+
+void FileWatch::track(const QString& path)
+{
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
+    settle_->stop();
+    checkBytes_ = false;
+    noticed_ = false;
+    bar_->dismiss();
+    path_ = path;
+    absolute_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    record_ = absolute_.isEmpty() ? DiskRecord() : recordFile(absolute_);
+    if (absolute_.isEmpty())
+        return;
+    const QString folder = QFileInfo(absolute_).absolutePath();
+    if (QFileInfo::exists(folder))
+        watcher_->addPath(folder);
+    watchAgain();
+}
+
+bool FileWatch::mayOverwrite(QWidget* parent, const QString& path) const
+{
+    const QFileInfo target(path);
+    if (absolute_.isEmpty() || target.absoluteFilePath() != absolute_)
+        return true;
+    // A folder or device in the file's place is never overwritten: the save
+    // refuses it with its own message, so asking would only mislead.
+    if (target.exists() && !target.isFile())
+        return true;
+    if (unchangedSince(record_, absolute_))
+        return true;
+    return showMessage(parent,
+                       QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？")
+                           .arg(QDir::toNativeSeparators(path)),
+                       Caption::Confirm, MessageButtons::OkCancel);
+}
+
+void FileWatch::scheduleCheck(bool bytesToo)
+{
+    checkBytes_ = checkBytes_ || bytesToo;
+    settle_->start();
+}
+
+// A replace by rename drops the watch on the old file; a file that comes
+// back after being deleted must be watched again too.
+void FileWatch::watchAgain()
+{
+    if (!absolute_.isEmpty() && !watcher_->files().contains(absolute_) && QFileInfo::exists(absolute_))
+        watcher_->addPath(absolute_);
+}
+
+void FileWatch::check()
+{
+    if (absolute_.isEmpty())
+        return;
+    watchAgain();
+    const DiskRecord seen = statFile(absolute_);
+    const bool bytesToo = checkBytes_;
+    checkBytes_ = false;
+    if (sameStat(record_, seen) && !bytesToo)
+        return;  // another file in the folder, or pelto's own save
+    const DiskRecord now = seen.exists ? recordFile(absolute_) : seen;
+    if (sameContents(record_, now)) {
+        // Touched, or put back as it was: nothing to tell.
+        record_ = now;
+        if (noticed_) {
+            noticed_ = false;
+            bar_->dismiss();
+        }
+        return;
+    }
+    // Other files coming and going in the folder must not bring back a bar
+    // the user has already answered.
+    if (noticed_ && sameStat(noticedState_, now) && sameContents(noticedState_, now))
+        return;
+    noticed_ = true;
+    noticedState_ = now;
+    showChange();
+}
+
+void FileWatch::showChange()
+{
+    const QString name = QDir::toNativeSeparators(path_);
+    const bool vanished = !noticedState_.exists;
+    const QString text = vanished
+        ? QStringLiteral("%1 は他のプログラムによって削除されました。").arg(name)
+        : QStringLiteral("%1 は他のプログラムによって変更されました。").arg(name);
+    if (document_->isModified()) {
+        // Reloading would throw the user's edits away: only say it.
+        bar_->showNotice(text + QStringLiteral("\n編集中の内容はまだ保存されていません。"));
+        return;
+    }
+    QList<NoticeBar::Action> actions;
+    if (!vanished) {
+        actions.append({QStringLiteral("ReloadButton"), QStringLiteral("再読み込み"),
+                        [this] { Q_EMIT reloadRequested(path_); }});
+    }
+    actions.append({QStringLiteral("IgnoreButton"), QStringLiteral("無視"), [this] { bar_->dismiss(); }});
+    bar_->showNotice(text, actions);
+}

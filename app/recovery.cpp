@@ -1,0 +1,200 @@
+#include "app/recovery.h"
+
+#include "app/notice_bar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString Suffix = QStringLiteral(".recovery");
+// A copy holds at most the editor's limit in UTF-8 and a short header.
+constexpr qint64 MaxCopySize = 4 * qint64(MaxDocumentLength) + 64 * 1024;
+
+QString describe(const RecoveryCopy& copy)
+{
+    const QString name = copy.documentPath.isEmpty() ? QStringLiteral("（名前のない文書）")
+                                                     : QDir::toNativeSeparators(copy.documentPath);
+    return QStringLiteral("%1（%2）").arg(name, copy.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+}
+
+} // namespace
+
+Recovery::Recovery(QTextDocument* document, NoticeBar* bar, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , document_(document)
+    , bar_(bar)
+    , hooks_(std::move(hooks))
+    , timer_(new QTimer(this))
+{
+    timer_->setObjectName(QStringLiteral("RecoveryTimer"));
+    timer_->setSingleShot(true);
+    timer_->setInterval(IntervalMs);
+    connect(timer_, &QTimer::timeout, this, &Recovery::writeCopy);
+    // Per keystroke only a flag and a running timer: the text is taken at
+    // most once per interval, whatever its size.
+    connect(document_, &QTextDocument::contentsChanged, this, [this] {
+        dirty_ = true;
+        if (!timer_->isActive())
+            timer_->start();
+    });
+    // Saved, reloaded, replaced by New or Open, or undone back to the file:
+    // the copy has nothing left to keep.
+    connect(document_, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            removeCopy();
+    });
+}
+
+Recovery::~Recovery()
+{
+    removeCopy();
+}
+
+QString Recovery::folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/recovery");
+}
+
+void Recovery::writeCopy()
+{
+    if (dirty_ && document_->isModified())
+        writeCopyNow();
+}
+
+bool Recovery::writeCopyNow()
+{
+    const QString dir = folder();
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir))
+            return false;
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const ProcessIdentity self = currentProcess();
+    if (copyFile_.isEmpty()) {
+        copyFile_ = QStringLiteral("%1/%2-%3%4").arg(dir).arg(self.pid)
+                        .arg(QDateTime::currentMSecsSinceEpoch()).arg(Suffix);
+    }
+    RecoveryCopy copy;
+    copy.documentPath = hooks_.documentPath();
+    copy.format = hooks_.documentFormat();
+    copy.text = document_->toRawText();
+    copy.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    copy.time = QDateTime::currentDateTimeUtc();
+    copy.process = self;
+
+    QSaveFile file(copyFile_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Only the user may read the text.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = formatRecoveryCopy(copy);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    dirty_ = false;
+    return true;
+}
+
+void Recovery::removeCopy()
+{
+    timer_->stop();
+    dirty_ = false;
+    if (!copyFile_.isEmpty())
+        QFile::remove(copyFile_);
+}
+
+void Recovery::offerLeftCopiesLater()
+{
+    QTimer::singleShot(0, this, &Recovery::findLeftCopies);
+}
+
+void Recovery::findLeftCopies()
+{
+    const QDir dir(folder());
+    if (!dir.exists())
+        return;
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*") + Suffix}, QDir::Files);
+    for (const QFileInfo& info : files) {
+        if (info.absoluteFilePath() == QFileInfo(copyFile_).absoluteFilePath())
+            continue;
+        std::optional<RecoveryCopy> copy;
+        QFile file(info.absoluteFilePath());
+        if (info.size() <= MaxCopySize && file.open(QIODevice::ReadOnly))
+            copy = parseRecoveryCopy(file.readAll());
+        if (!copy) {
+            unreadable_.append(QDir::toNativeSeparators(info.absoluteFilePath()));
+            continue;
+        }
+        if (!isRunning(copy->process))
+            left_.push_back({info.absoluteFilePath(), *copy});
+    }
+    std::stable_sort(left_.begin(), left_.end(), [](const LeftCopy& a, const LeftCopy& b) {
+        return a.copy.time > b.copy.time;
+    });
+    if (!left_.empty() || !unreadable_.isEmpty())
+        offerNext();
+}
+
+void Recovery::offerNext()
+{
+    QString unreadable;
+    if (!unreadableTold_ && !unreadable_.isEmpty()) {
+        unreadableTold_ = true;
+        unreadable = QStringLiteral("読み取れない復元用ファイルがあります（そのまま残してあります）:\n")
+            + unreadable_.join(QLatin1Char('\n'));
+    }
+    if (left_.empty()) {
+        if (unreadable.isEmpty()) {
+            bar_->dismiss();
+            return;
+        }
+        bar_->showNotice(unreadable, {{QStringLiteral("CloseButton"), QStringLiteral("閉じる"),
+                                       [this] { bar_->dismiss(); }}});
+        return;
+    }
+    QString text = QStringLiteral("前回正常に終了しなかったときの編集内容が残っています: %1")
+                       .arg(describe(left_.front().copy));
+    if (left_.size() > 1)
+        text += QStringLiteral("\nほかに %1 件あります。").arg(left_.size() - 1);
+    if (!unreadable.isEmpty())
+        text += QLatin1Char('\n') + unreadable;
+    bar_->showNotice(text, {{QStringLiteral("RestoreButton"), QStringLiteral("復元"), [this] { restoreFirst(); }},
+                            {QStringLiteral("DiscardButton"), QStringLiteral("破棄"), [this] { discardFirst(); }}});
+}
+
+void Recovery::restoreFirst()
+{
+    if (left_.empty())
+        return;
+    const LeftCopy first = left_.front();
+    if (!hooks_.restore(first.copy))
+        return;  // the user kept the current document; the offer stands
+    // The text now lives in this process: keep it on disk under this
+    // process's copy before the old one goes.
+    dirty_ = true;
+    if (writeCopyNow())
+        QFile::remove(first.file);
+    left_.erase(left_.begin());
+    offerNext();
+}
+
+void Recovery::discardFirst()
+{
+    if (left_.empty())
+        return;
+    QFile::remove(left_.front().file);
+    left_.erase(left_.begin());
+    offerNext();
+}

@@ -1,0 +1,307 @@
+// Another program changes the document's file: a bar says so without
+// stopping the typing, and a save over that file asks first.
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "app/notice_bar.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray Ours("<P>one</P>\r\n");
+const QByteArray Theirs("<P>two</P>\r\n");  // same size as Ours
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void typeSomething()
+{
+    selectRange(0, 0);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(Form1->editor(), &press);
+    QVERIFY(Form1->Modified());
+}
+
+NoticeBar* changeBar()
+{
+    return control<NoticeBar>(QStringLiteral("FileChangeBar"));
+}
+
+bool offers(const char* button)
+{
+    auto* found = changeBar()->findChild<QPushButton*>(QLatin1String(button));
+    return found && !found->isHidden();
+}
+
+QString question(const QString& path)
+{
+    return QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Runs `save` and reports the message box it showed, if any, answering it
+// with `answer`.
+ModalRecord saveAnswering(const std::function<void()>& save, QMessageBox::StandardButton answer)
+{
+    ModalRecord record;
+    whenModal(pressButton(answer), &record);
+    save();
+    cancelPendingModals();
+    return record;
+}
+
+// What another program does to the file.
+enum class Change { Rename, InPlace, SameSizeAndTime, Delete };
+
+void changeOnDisk(const QString& path, Change change)
+{
+    switch (change) {
+    case Change::Rename: {
+        // An editor or a build tool that writes a new file and renames it over.
+        const QString temporary = path + QStringLiteral(".new");
+        writeBytes(temporary, Theirs);
+        QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+        break;
+    }
+    case Change::InPlace:
+        writeBytes(path, Theirs + "more");
+        break;
+    case Change::SameSizeAndTime: {
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(Theirs), Theirs.size());
+        file.close();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        // Only the bytes tell this change apart.
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        break;
+    }
+    case Change::Delete:
+        QVERIFY(QFile::remove(path));
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class FileWatchTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QTemporaryDir dataHome;
+    QString file;
+
+    void openOurs()
+    {
+        file = dir.filePath(QStringLiteral("page %1.html").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        if (QTest::currentDataTag())
+            file = dir.filePath(QStringLiteral("page %1.html").arg(QString::fromLatin1(QTest::currentDataTag())));
+        writeBytes(file, Ours);
+        createForms(QString());
+        QVERIFY(Form1->openDocument(file).ok());
+        QVERIFY(changeBar()->isHidden());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Recovery copies of these documents stay out of the real home.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    }
+
+    void cleanup()
+    {
+        cancelPendingModals();
+        destroyForms();
+    }
+
+    // Every way another program can change the file shows the bar; the
+    // bar only warns once there are edits; the save asks, Cancel keeps the
+    // other program's file and the edits, OK writes ours.
+    void changedByOtherProgram_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("replaced by rename") << Change::Rename;
+        QTest::newRow("rewritten in place") << Change::InPlace;
+        QTest::newRow("same size and time") << Change::SameSizeAndTime;
+        QTest::newRow("deleted") << Change::Delete;
+    }
+
+    void changedByOtherProgram()
+    {
+        QFETCH(Change, change);
+        openOurs();
+        changeOnDisk(file, change);
+        const QByteArray theirs = readBytes(file);
+
+        QTRY_VERIFY(!changeBar()->isHidden());
+        QVERIFY(changeBar()->text().contains(QDir::toNativeSeparators(file)));
+        QCOMPARE(offers("ReloadButton"), change != Change::Delete);
+        QVERIFY(offers("IgnoreButton"));
+
+        typeSomething();
+        QVERIFY(!changeBar()->isHidden());
+        QVERIFY(!offers("ReloadButton"));
+        QVERIFY(!offers("IgnoreButton"));
+
+        const ModalRecord cancelled = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Cancel);
+        QVERIFY(cancelled.seen);
+        QCOMPARE(cancelled.title, QStringLiteral("確認"));
+        QCOMPARE(cancelled.text, question(file));
+        QVERIFY(Form1->Modified());
+        QCOMPARE(readBytes(file), theirs);  // a deleted file stays deleted
+
+        const ModalRecord confirmed = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok);
+        QVERIFY(confirmed.seen);
+        QCOMPARE(readBytes(file), "x" + Ours);
+        QVERIFY(!Form1->Modified());
+        QVERIFY(changeBar()->isHidden());
+    }
+
+    // Save As onto the same file is the same overwrite and asks the same.
+    void saveAsOntoChangedFileAsks()
+    {
+        openOurs();
+        changeOnDisk(file, Change::InPlace);
+        QTRY_VERIFY(!changeBar()->isHidden());
+        typeSomething();
+
+        ModalRecord ours;
+        whenModal(then(acceptFileDialog(file), [&ours] {
+            whenModal(then(pressButton(QMessageBox::Yes), [&ours] { whenModal(pressButton(QMessageBox::Cancel), &ours); }));
+        }));
+        Form1->Save1Click(nullptr);
+        QVERIFY(ours.seen);
+        QCOMPARE(ours.text, question(file));
+        QCOMPARE(readBytes(file), Theirs + "more");
+        QVERIFY(Form1->Modified());
+    }
+
+    // Reload takes the new bytes as an unmodified document; Ignore keeps the
+    // text, and the save over the changed file still asks.
+    void reloadAndIgnore()
+    {
+        openOurs();
+        changeOnDisk(file, Change::Rename);
+        QTRY_VERIFY(offers("ReloadButton"));
+        QTest::mouseClick(changeBar()->findChild<QPushButton*>(QStringLiteral("ReloadButton")), Qt::LeftButton);
+        QCOMPARE(editorText(), QString::fromLatin1(Theirs));
+        QVERIFY(!Form1->Modified());
+        QVERIFY(changeBar()->isHidden());
+        typeSomething();
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "x" + Theirs);
+
+        changeOnDisk(file, Change::InPlace);
+        QTRY_VERIFY(offers("IgnoreButton"));
+        QTest::mouseClick(changeBar()->findChild<QPushButton*>(QStringLiteral("IgnoreButton")), Qt::LeftButton);
+        QVERIFY(changeBar()->isHidden());
+        QCOMPARE(editorText(), QString::fromLatin1("x" + Theirs));
+        // Later noise in the folder does not bring the answered bar back.
+        writeBytes(dir.filePath(QStringLiteral("neighbour.html")), "n");
+        QTest::qWait(400);
+        QVERIFY(changeBar()->isHidden());
+        QVERIFY(saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+    }
+
+    // pelto's own writes, atomic replaces included, never count as another
+    // program's: saves, Save As onto the file, and a frameset saved beside it.
+    void ownWritesAskNothing()
+    {
+        openOurs();
+        typeSomething();
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "x" + Ours);
+
+        typeSomething();
+        ModalRecord ours;
+        whenModal(then(acceptFileDialog(file), [&ours] {
+            whenModal(then(pressButton(QMessageBox::Yes), [&ours] { whenModal(pressButton(QMessageBox::Ok), &ours, 1000); }));
+        }));
+        Form1->Save1Click(nullptr);
+        cancelPendingModals();
+        QVERIFY(!ours.seen);
+        QCOMPARE(readBytes(file), "xx" + Ours);
+
+        const QString frames = dir.filePath(QStringLiteral("frames.html"));
+        whenModal(then([](QWidget* dialog) { click(dialog, "ButtonOK"); },
+                       [frames] { whenModal(acceptFileDialog(frames)); }));
+        click(Form1, "ToolButtonFram1");
+        QVERIFY(QFileInfo::exists(frames));
+
+        typeSomething();
+        QTest::qWait(400);  // every signal of those writes has arrived
+        QVERIFY(changeBar()->isHidden());
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "xxx" + Ours);
+        QTest::qWait(400);
+        QVERIFY(changeBar()->isHidden());
+    }
+
+    // Touching the file, or putting an identical copy in its place, leaves
+    // the bytes the user saw: no bar, no question.
+    void identicalBytesAreNoChange()
+    {
+        openOurs();
+        typeSomething();
+        const QString temporary = file + QStringLiteral(".new");
+        writeBytes(temporary, Ours);
+        QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0), 0);
+        QTest::qWait(500);
+        QVERIFY(changeBar()->isHidden());
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "x" + Ours);
+    }
+
+    // A file that another program removed is not written again behind the
+    // user's back, however long the document stays open with edits.
+    void vanishedFileIsNotRecreated()
+    {
+        openOurs();
+        typeSomething();
+        changeOnDisk(file, Change::Delete);
+        QTRY_VERIFY(!changeBar()->isHidden());
+        QTest::qWait(500);
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(Form1->Modified());
+    }
+};
+
+QTEST_MAIN(FileWatchTest)
+#include "tst_file_watch.moc"

@@ -1,0 +1,406 @@
+// Unsaved text survives a crash: copies while the document is modified,
+// gone when the document is saved, discarded or the program ends, and
+// offered again after a crash.
+#include "app/Unit1.h"
+#include "app/document_editor.h"
+#include "app/forms.h"
+#include "app/notice_bar.h"
+#include "app/recovery.h"
+#include "app/recovery_copy.h"
+#include "support/app_fixture.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QStringList copiesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files, QDir::Name);
+}
+
+// A process that has ended: its number was real a moment ago.
+ProcessIdentity endedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    ProcessIdentity ended = currentProcess();
+    ended.pid = process.processId();
+    ended.startTicks = 0;
+    process.waitForFinished();
+    return ended;
+}
+
+RecoveryCopy makeCopy(const QString& path, const QString& text, const FileFormat& format,
+                      const QDateTime& time, const ProcessIdentity& process)
+{
+    RecoveryCopy copy;
+    copy.documentPath = path;
+    copy.text = text;
+    copy.format = format;
+    copy.time = time;
+    copy.process = process;
+    return copy;
+}
+
+NoticeBar* recoveryBar()
+{
+    return control<NoticeBar>(QStringLiteral("RecoveryBar"));
+}
+
+void press(const char* button)
+{
+    auto* found = recoveryBar()->findChild<QPushButton*>(QLatin1String(button));
+    QVERIFY2(found && !found->isHidden(), button);
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+} // namespace
+
+class RecoveryTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    QString dataHome;
+    QString folder;  // where the copies go
+
+    QString plant(const RecoveryCopy& copy, const QString& name)
+    {
+        QDir().mkpath(folder);
+        const QString file = folder + QLatin1Char('/') + name;
+        writeBytes(file, formatRecoveryCopy(copy));
+        return file;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the program names itself, so that a restart finds the copies
+        // of a real pelto process.
+        QCoreApplication::setApplicationName(QStringLiteral("pelto"));
+    }
+
+    // Each test gets a home of its own.
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        dataHome = home->filePath(QStringLiteral(".local/share"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        folder = dataHome + QStringLiteral("/pelto/recovery");
+        QCOMPARE(Recovery::folder(), folder);
+    }
+
+    void cleanup()
+    {
+        cancelPendingModals();
+        destroyForms();
+    }
+
+    // The copy brings back the text and the file's format exactly.
+    void copyRoundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<int>("lineBreak");
+        QTest::newRow("Shift_JIS, CR LF") << "/site/index.html" << "<P>日本語</P>\n<BR>\n"
+                                          << int(TextEncoding::ShiftJis) << false << int(LineBreak::CrLf);
+        QTest::newRow("UTF-8 with mark, LF") << "/site/ü.html" << "a\n\nb" << int(TextEncoding::Utf8)
+                                             << true << int(LineBreak::Lf);
+        QTest::newRow("CR, no file yet") << "" << "x\ny\n" << int(TextEncoding::ShiftJis) << false
+                                         << int(LineBreak::Cr);
+        // A mark at the start of the text is text, not a header of the copy.
+        QTest::newRow("text starting with a mark") << "/a.html" << QStringLiteral("\uFEFFa\u00A0b")
+                                                   << int(TextEncoding::Utf8) << false << int(LineBreak::Lf);
+        QTest::newRow("path with a line break") << "/odd\nname.html" << "" << int(TextEncoding::Utf8)
+                                                << false << int(LineBreak::CrLf);
+    }
+
+    void copyRoundTrip()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(int, encoding);
+        QFETCH(bool, mark);
+        QFETCH(int, lineBreak);
+        const FileFormat format{TextEncoding(encoding), mark, LineBreak(lineBreak)};
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(1765860000123, Qt::UTC);
+        const RecoveryCopy written = makeCopy(path, text, format, time, currentProcess());
+
+        const std::optional<RecoveryCopy> read = parseRecoveryCopy(formatRecoveryCopy(written));
+        QVERIFY(read);
+        QCOMPARE(read->documentPath, path);
+        QCOMPARE(read->text, text);
+        QVERIFY(read->format == format);
+        QCOMPARE(read->time, time);
+        QCOMPARE(read->process.pid, written.process.pid);
+        QCOMPARE(read->process.bootId, written.process.bootId);
+        QCOMPARE(read->process.startTicks, written.process.startTicks);
+    }
+
+    // Anything off is refused whole rather than half understood.
+    void damagedCopy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = formatRecoveryCopy(
+            makeCopy(QStringLiteral("/a.html"), QStringLiteral("text"), FileFormat(),
+                     QDateTime::currentDateTimeUtc(), currentProcess()));
+        const qsizetype headerEnd = good.indexOf('\n', good.indexOf('\n') + 1);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("another format") << QByteArray("something else\n") + good.mid(good.indexOf('\n') + 1);
+        QTest::newRow("header cut off") << good.left(headerEnd - 5);
+        QTest::newRow("text not UTF-8") << good + "\xff\xfe";
+        QByteArray unknownEncoding = good;
+        unknownEncoding.replace("Shift_JIS", "EBCDIC");
+        QTest::newRow("unknown encoding") << unknownEncoding;
+        QByteArray noPid = good;
+        noPid.replace("\"pid\"", "\"pod\"");
+        QTest::newRow("no process") << noPid;
+        QByteArray badTime = good;
+        badTime.replace("\"time\":\"", "\"time\":\"x");
+        QTest::newRow("bad time") << badTime;
+    }
+
+    void damagedCopy()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!parseRecoveryCopy(bytes));
+    }
+
+    // No copy before the interval; then one, readable by the user alone,
+    // holding the text, path and format; saving removes it.
+    void copyWhileModified()
+    {
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        writeBytes(file, "<P>one</P>\r\n");
+        createForms(file);
+        QElapsedTimer sinceTyping;
+        sinceTyping.start();
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("ab"));
+        QVERIFY(Form1->Modified());
+        QTest::qWait(1000);
+        QVERIFY(copiesIn(folder).isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 5000);
+        QVERIFY(sinceTyping.elapsed() >= Recovery::IntervalMs - 500);
+        const QString copyFile = folder + QLatin1Char('/') + copiesIn(folder).constFirst();
+        QCOMPARE(modeOf(copyFile), 0600);
+        QCOMPARE(modeOf(folder), 0700);
+        const std::optional<RecoveryCopy> copy = parseRecoveryCopy(readBytes(copyFile));
+        QVERIFY(copy);
+        QCOMPARE(copy->text, QStringLiteral("ab<P>one</P>\n"));
+        QCOMPARE(copy->documentPath, file);
+        QVERIFY(copy->format == Form1->documentFormat());
+        QCOMPARE(copy->process.pid, QCoreApplication::applicationPid());
+
+        Form1->Save2Click(nullptr);
+        QVERIFY(!Form1->Modified());
+        QVERIFY(copiesIn(folder).isEmpty());
+    }
+
+    // Copies of ended processes are offered newest first, one at a time; a
+    // running process's copy is not offered; a damaged one is named once and
+    // left in place.
+    void offeredAtStartUp()
+    {
+        const FileFormat utf8Lf{TextEncoding::Utf8, false, LineBreak::Lf};
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ProcessIdentity beforeRestart = currentProcess();  // the same number, an earlier boot
+        beforeRestart.bootId = QStringLiteral("an earlier boot");
+        beforeRestart.startTicks = 0;
+        const QString older = plant(makeCopy(home->filePath(QStringLiteral("older.html")), QStringLiteral("older\n"),
+                                             FileFormat(), now.addSecs(-3600), beforeRestart),
+                                    QStringLiteral("1-1.recovery"));
+        const QString newer = plant(makeCopy(home->filePath(QStringLiteral("newer.html")), QStringLiteral("newer\n"),
+                                             utf8Lf, now.addSecs(-60), endedProcess()),
+                                    QStringLiteral("2-2.recovery"));
+        const QString running = plant(makeCopy(home->filePath(QStringLiteral("running.html")), QStringLiteral("mine\n"),
+                                               FileFormat(), now, currentProcess()),
+                                      QStringLiteral("3-3.recovery"));
+        const QString damaged = folder + QStringLiteral("/4-4.recovery");
+        writeBytes(damaged, "pelto recovery copy 1\n{\"path\":");
+
+        createForms(QString());
+        const QString startText = editorText();
+        QTRY_VERIFY(!recoveryBar()->isHidden());
+        QVERIFY(recoveryBar()->text().contains(QStringLiteral("newer.html")));
+        QVERIFY(recoveryBar()->text().contains(QDir::toNativeSeparators(damaged)));
+        QVERIFY(!recoveryBar()->text().contains(QStringLiteral("running.html")));
+        QCOMPARE(editorText(), startText);  // nothing happens unasked
+
+        press("RestoreButton");
+        QCOMPARE(editorText(), QStringLiteral("newer\r\n"));
+        QCOMPARE(Form1->DocumentPath(), home->filePath(QStringLiteral("newer.html")));
+        QVERIFY(Form1->documentFormat() == utf8Lf);
+        QVERIFY(Form1->Modified());
+        // The restored text is kept by this process's own copy at once.
+        QVERIFY(!QFileInfo::exists(newer));
+        QCOMPARE(copiesIn(folder).size(), 4);
+
+        QVERIFY(!recoveryBar()->isHidden());
+        QVERIFY(recoveryBar()->text().contains(QStringLiteral("older.html")));
+        QVERIFY(!recoveryBar()->text().contains(QDir::toNativeSeparators(damaged)));
+        press("DiscardButton");
+        QVERIFY(!QFileInfo::exists(older));
+        QVERIFY(recoveryBar()->isHidden());
+        QCOMPARE(editorText(), QStringLiteral("newer\r\n"));
+
+        QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(damaged));
+        QCOMPARE(copiesIn(folder).size(), 3);
+    }
+
+    // The copy goes with every ending of the unsaved text: saving, throwing
+    // it away for New or Open, closing with or without saving.
+    void endingRemovesCopy_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("save") << "save";
+        QTest::newRow("New, changes discarded") << "new";
+        QTest::newRow("Open, changes discarded") << "open";
+        QTest::newRow("exit confirmed without saving") << "close";
+        QTest::newRow("normal end") << "end";
+    }
+
+    void endingRemovesCopy()
+    {
+        QFETCH(QString, ending);
+        const QString other = home->filePath(QStringLiteral("other.html"));
+        writeBytes(other, "<P>other</P>\r\n");
+        const QString planted = plant(makeCopy(home->filePath(QStringLiteral("page.html")), QStringLiteral("kept\n"),
+                                               FileFormat(), QDateTime::currentDateTimeUtc(), endedProcess()),
+                                      QStringLiteral("9-9.recovery"));
+        createForms(QString());
+        QTRY_VERIFY(!recoveryBar()->isHidden());
+        press("RestoreButton");
+        QCOMPARE(copiesIn(folder).size(), 1);
+        QVERIFY(!QFileInfo::exists(planted));
+
+        if (ending == QLatin1String("save")) {
+            Form1->Save2Click(nullptr);
+            QCOMPARE(readBytes(home->filePath(QStringLiteral("page.html"))), QByteArray("kept\r\n"));
+        } else if (ending == QLatin1String("new")) {
+            whenModal(pressButton(QMessageBox::Cancel));
+            Form1->New1Click(nullptr);
+        } else if (ending == QLatin1String("open")) {
+            whenModal(then(pressButton(QMessageBox::Cancel), [other] { whenModal(acceptFileDialog(other)); }));
+            Form1->Open1Click(nullptr);
+            QCOMPARE(Form1->DocumentPath(), other);
+        } else if (ending == QLatin1String("close")) {
+            whenModal(pressButton(QMessageBox::Cancel));
+            Form1->show();
+            QVERIFY(Form1->close());
+            destroyForms();
+        } else {
+            destroyForms();
+        }
+        QVERIFY(copiesIn(folder).isEmpty());
+    }
+
+    // A home without copies: no bar, nothing written, the editor right
+    // under the palette as always.
+    void freshHome()
+    {
+        createForms(QString());
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTest::qWait(50);
+        QVERIFY(recoveryBar()->isHidden());
+        QVERIFY(control<NoticeBar>(QStringLiteral("FileChangeBar"))->isHidden());
+        QCOMPARE(Form1->editor()->geometry().top(), control(QStringLiteral("CoolBar1"))->geometry().bottom() + 1);
+        QVERIFY(!QFileInfo::exists(dataHome));
+    }
+
+    // A real pelto process, typed into and killed: its text comes back in
+    // the next run with its path and format, and ends with that run.
+    void crashAndRestore()
+    {
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        const QByteArray bytes("<P>\xe6\x97\xa5</P>\n<P>b</P>\n");  // UTF-8, LF
+        writeBytes(file, bytes);
+        for (const char* sub : {".config", ".cache", "runtime"})
+            QVERIFY(QDir().mkpath(home->filePath(QLatin1String(sub))));
+        QFile::setPermissions(home->filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcess pelto;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home->filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(TEST_PLUGIN_PATH));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("peltotypist:typed "));
+        pelto.setProcessEnvironment(env);
+        pelto.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {file});
+        QVERIFY(pelto.waitForStarted());
+
+        QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 20000);
+        const QString crashedCopy = copiesIn(folder).constFirst();
+        QCOMPARE(::kill(pid_t(pelto.processId()), SIGKILL), 0);
+        QVERIFY(pelto.waitForFinished());
+        QCOMPARE(pelto.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(copiesIn(folder), QStringList{crashedCopy});
+        QCOMPARE(readBytes(file), bytes);
+
+        // The next run, with the same home.
+        createForms(QString());
+        QTRY_VERIFY(!recoveryBar()->isHidden());
+        press("RestoreButton");
+        QCOMPARE(editorText(), QStringLiteral("typed <P>日</P>\r\n<P>b</P>\r\n"));
+        QCOMPARE(Form1->DocumentPath(), file);
+        QVERIFY(Form1->Modified());
+        QVERIFY((Form1->documentFormat() == FileFormat{TextEncoding::Utf8, false, LineBreak::Lf}));
+        QVERIFY(recoveryBar()->isHidden());
+        QVERIFY(!copiesIn(folder).contains(crashedCopy));
+        QCOMPARE(copiesIn(folder).size(), 1);
+
+        // A normal end leaves nothing behind.
+        destroyForms();
+        QVERIFY(copiesIn(folder).isEmpty());
+        QCOMPARE(readBytes(file), bytes);
+    }
+};
+
+QTEST_MAIN(RecoveryTest)
+#include "tst_recovery.moc"
