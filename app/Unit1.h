@@ -5,6 +5,7 @@
 #include "app/document_file.h"
 
 class DocumentEditor;
+class DocumentStatusBar;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -166,6 +167,7 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
+    DocumentStatusBar* status_ = nullptr;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
 
     // --- controls of the body tab ---
