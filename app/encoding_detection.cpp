@@ -395,8 +395,11 @@ QStringEncoder strictEncoder(TextEncoding encoding)
 
 bool decodeStrictly(TextEncoding encoding, QByteArrayView bytes, QString* text)
 {
+    // The checks stop at the first byte that does not fit, where the decoder
+    // would go through the whole file.
     const bool shaped = encoding == TextEncoding::EucJp ? isEucJpShaped(bytes)
         : encoding == TextEncoding::Iso2022Jp ? isSevenBit(bytes)
+        : encoding == TextEncoding::Utf8 ? bytes.isValidUtf8()
         : true;
     if (!shaped) {
         if (text)
