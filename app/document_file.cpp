@@ -50,11 +50,6 @@ QString breakString(LineBreak lineBreak)
     return QStringLiteral("\r\n");
 }
 
-bool decodes(TextEncoding encoding, QByteArrayView bytes, QString* text = nullptr)
-{
-    return decodeStrictly(encoding, bytes, text);
-}
-
 bool isShiftJisLeadByte(uchar b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -90,7 +85,7 @@ qsizetype firstInvalidByte(const QByteArray& bytes, qsizetype start, TextEncodin
         return offset;
     };
     const auto cleanUpTo = [&](qsizetype offset) {
-        return decodes(encoding, QByteArrayView(bytes).sliced(start, boundaryAtOrBefore(offset) - start));
+        return decodeStrictly(encoding, QByteArrayView(bytes).sliced(start, boundaryAtOrBefore(offset) - start));
     };
     qsizetype good = start;
     qsizetype bad = size;
@@ -237,7 +232,7 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
     if (bytes.startsWith(Utf8Mark) && encoding.value_or(TextEncoding::Utf8) == TextEncoding::Utf8) {
         format.encoding = TextEncoding::Utf8;
         format.byteOrderMark = true;
-        if (!decodes(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
+        if (!decodeStrictly(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
             const qsizetype offset = firstInvalidByte(bytes, Utf8Mark.size(), TextEncoding::Utf8);
             return refusal(ReadStatus::InvalidEncoding,
                            QStringLiteral("UTF-8 の BOM がありますが、UTF-8 として正しくない内容のため、開けません（%1）。")
@@ -245,7 +240,7 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         }
     } else if (encoding) {
         format.encoding = *encoding;
-        if (!decodes(*encoding, bytes, &decoded)) {
+        if (!decodeStrictly(*encoding, bytes, &decoded)) {
             // ISO-2022-JP has no fixed character boundaries to bisect on.
             const QString where = *encoding == TextEncoding::Iso2022Jp
                 ? QString()
