@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "app/html_highlighter.h"
 #include "app/page_scroller.h"
+#include "app/status_bar.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
 #include "palettes/char_tab.h"
@@ -87,6 +88,11 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 
     buildMenus();
     buildPalette();
+    status_ = new DocumentStatusBar({RichEdit1, [this] { return DocumentPath(); }, [this] { return documentFormat_; },
+                                     [this](const FileFormat& format) { documentFormat_ = format; },
+                                     [this](const ReadResult& read) { setDocument(read.text, read.format); }},
+                                    this);
+    setStatusBar(status_);
 
     setWindowTitle(CaptionPrefix);
     loadStartDocument(documentArgument);
@@ -234,6 +240,7 @@ void TForm1::setDocument(const QString& text, const FileFormat& format)
     start.setPosition(0);
     RichEdit1->setTextCursor(start);
     setModified(false);
+    status_->refresh();
 }
 
 QString TForm1::DocumentPath() const

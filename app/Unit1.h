@@ -6,6 +6,7 @@
 #include "rules/document_file.h"
 
 class DocumentEditor;
+class DocumentStatusBar;
 class FileWatch;
 class Recovery;
 struct RecoveryCopy;
@@ -101,6 +102,7 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
+    DocumentStatusBar* status_ = nullptr;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
     FileWatch* fileWatch_ = nullptr;
     Recovery* recovery_ = nullptr;

@@ -20,7 +20,8 @@ namespace {
 const QByteArray Magic("pelto recovery copy 1\n");
 
 // Every encoding the file module knows, by the name it shows.
-const TextEncoding KnownEncodings[] = {TextEncoding::ShiftJis, TextEncoding::Utf8};
+const TextEncoding KnownEncodings[] = {TextEncoding::ShiftJis, TextEncoding::EucJp,
+                                       TextEncoding::Iso2022Jp, TextEncoding::Utf8};
 
 struct LineBreakName {
     LineBreak lineBreak;

@@ -12,8 +12,6 @@
 
 namespace {
 
-// The Windows form of Shift_JIS: what Japanese Windows tools write as "Shift_JIS".
-const char* const ShiftJisName = "windows-31j";
 const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
 
 // Characters QTextDocument turns into paragraph breaks; a file holding them
@@ -52,35 +50,14 @@ QString breakString(LineBreak lineBreak)
     return QStringLiteral("\r\n");
 }
 
-// Stateless, so input cut off in the middle of a character is an error.
-QStringDecoder makeDecoder(TextEncoding encoding)
-{
-    if (encoding == TextEncoding::Utf8) {
-        // The mark is stripped by the caller; a second one is text and must stay.
-        return QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    }
-    return QStringDecoder(ShiftJisName, QStringConverter::Flag::Stateless);
-}
-
-QStringEncoder makeEncoder(TextEncoding encoding)
-{
-    if (encoding == TextEncoding::Utf8)
-        return QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    return QStringEncoder(ShiftJisName, QStringConverter::Flag::Stateless);
-}
-
-bool decodes(TextEncoding encoding, QByteArrayView bytes, QString* text = nullptr)
-{
-    QStringDecoder decoder = makeDecoder(encoding);
-    QString decoded = decoder(bytes);
-    if (text)
-        *text = std::move(decoded);
-    return !decoder.hasError();
-}
-
 bool isShiftJisLeadByte(uchar b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+qsizetype eucJpCharacterSize(uchar b)
+{
+    return b == 0x8F ? 3 : (b == 0x8E || (b >= 0xA1 && b <= 0xFE)) ? 2 : 1;
 }
 
 // Offset of the first byte that does not decode, found by bisecting on
@@ -94,6 +71,8 @@ qsizetype firstInvalidByte(const QByteArray& bytes, qsizetype start, TextEncodin
         characterStarts[size_t(i)] = true;
         if (encoding == TextEncoding::ShiftJis) {
             i += isShiftJisLeadByte(uchar(bytes[i])) ? 2 : 1;
+        } else if (encoding == TextEncoding::EucJp) {
+            i = qMin(size, i + eucJpCharacterSize(uchar(bytes[i])));
         } else {
             ++i;
             while (i < size && (uchar(bytes[i]) & 0xC0) == 0x80)
@@ -106,7 +85,7 @@ qsizetype firstInvalidByte(const QByteArray& bytes, qsizetype start, TextEncodin
         return offset;
     };
     const auto cleanUpTo = [&](qsizetype offset) {
-        return decodes(encoding, QByteArrayView(bytes).sliced(start, boundaryAtOrBefore(offset) - start));
+        return decodeStrictly(encoding, QByteArrayView(bytes).sliced(start, boundaryAtOrBefore(offset) - start));
     };
     qsizetype good = start;
     qsizetype bad = size;
@@ -188,14 +167,15 @@ QString tooLongText()
 // Where the text, encoded again, first differs from the bytes it came from.
 ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, const QByteArray& bytes)
 {
-    QStringEncoder encoder = makeEncoder(format.encoding);
-    const QByteArray lineBreak = breakString(format.lineBreak).toLatin1();
+    // One encoder for the whole text: ISO-2022-JP keeps its shift state from one character to the next.
+    QStringEncoder encoder = strictEncoder(format.encoding);
+    const QString lineBreak = breakString(format.lineBreak);
     qsizetype position = format.byteOrderMark ? Utf8Mark.size() : 0;
     int line = 1;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype units = characterSize(text, i);
         const char32_t c = characterAt(text, i);
-        const QByteArray piece = c == U'\n' ? lineBreak : QByteArray(encoder(QStringView(text).sliced(i, units)));
+        const QByteArray piece = encoder(c == U'\n' ? QStringView(lineBreak) : QStringView(text).sliced(i, units));
         const bool same = !encoder.hasError() && piece.size() <= bytes.size() - position
                 && QByteArrayView(bytes).sliced(position, piece.size()) == piece;
         if (!same) {
@@ -226,7 +206,13 @@ bool operator!=(const FileFormat& a, const FileFormat& b)
 
 QString encodingName(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
+    switch (encoding) {
+    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::ShiftJis: break;
+    }
+    return QStringLiteral("Shift_JIS");
 }
 
 int documentLength(const QString& text)
@@ -234,7 +220,7 @@ int documentLength(const QString& text)
     return int(text.size() - text.count(QLatin1String("\r\n")));
 }
 
-ReadResult decodeDocument(const QByteArray& bytes)
+ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> encoding)
 {
     if (bytes.size() > MaxDocumentFileSize)
         return refusal(ReadStatus::TooLong, tooLongText());
@@ -243,27 +229,44 @@ ReadResult decodeDocument(const QByteArray& bytes)
 
     FileFormat format;
     QString decoded;
-    if (bytes.startsWith(Utf8Mark)) {
+    if (bytes.startsWith(Utf8Mark) && encoding.value_or(TextEncoding::Utf8) == TextEncoding::Utf8) {
         format.encoding = TextEncoding::Utf8;
         format.byteOrderMark = true;
-        if (!decodes(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
+        if (!decodeStrictly(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
             const qsizetype offset = firstInvalidByte(bytes, Utf8Mark.size(), TextEncoding::Utf8);
             return refusal(ReadStatus::InvalidEncoding,
                            QStringLiteral("UTF-8 の BOM がありますが、UTF-8 として正しくない内容のため、開けません（%1）。")
                                .arg(invalidByteText(bytes, offset)));
         }
-    } else if (hasNonAscii(bytes) && decodes(TextEncoding::Utf8, bytes, &decoded)) {
-        format.encoding = TextEncoding::Utf8;
-    } else if (!decodes(TextEncoding::ShiftJis, bytes, &decoded)) {
-        // Name the place where the file breaks off as the encoding it looks like
-        // up to there: UTF-8 once a multi-byte sequence has gone by, else Shift_JIS.
-        const qsizetype utf8Offset = firstInvalidByte(bytes, 0, TextEncoding::Utf8);
-        const qsizetype offset = hasNonAscii(bytes.first(utf8Offset))
-            ? utf8Offset
-            : firstInvalidByte(bytes, 0, TextEncoding::ShiftJis);
-        return refusal(ReadStatus::InvalidEncoding,
-                       QStringLiteral("ファイルが Shift_JIS としても UTF-8 としても正しくないため、開けません（%1）。")
-                           .arg(invalidByteText(bytes, offset)));
+    } else if (encoding) {
+        format.encoding = *encoding;
+        if (!decodeStrictly(*encoding, bytes, &decoded)) {
+            // ISO-2022-JP has no fixed character boundaries to bisect on.
+            const QString where = *encoding == TextEncoding::Iso2022Jp
+                ? QString()
+                : QStringLiteral("（%1）").arg(invalidByteText(bytes, firstInvalidByte(bytes, 0, *encoding)));
+            return refusal(ReadStatus::InvalidEncoding,
+                           QStringLiteral("ファイルが %1 として正しくないため、開けません%2。").arg(encodingName(*encoding), where));
+        }
+    } else {
+        Detection detected = detectEncoding(bytes);
+        if (!detected.decoded && detected.encoding == TextEncoding::Iso2022Jp) {
+            return refusal(ReadStatus::InvalidEncoding,
+                           QStringLiteral("ファイルが ISO-2022-JP として正しくないため、開けません。"));
+        }
+        if (!detected.decoded) {
+            // Name the place where the file breaks off as the encoding it looks like
+            // up to there: UTF-8 once a multi-byte sequence has gone by, else Shift_JIS.
+            const qsizetype utf8Offset = firstInvalidByte(bytes, 0, TextEncoding::Utf8);
+            const qsizetype offset = hasNonAscii(bytes.first(utf8Offset))
+                ? utf8Offset
+                : firstInvalidByte(bytes, 0, TextEncoding::ShiftJis);
+            return refusal(ReadStatus::InvalidEncoding,
+                           QStringLiteral("ファイルが Shift_JIS、EUC-JP、UTF-8 のどれとしても正しくないため、開けません（%1）。")
+                               .arg(invalidByteText(bytes, offset)));
+        }
+        format.encoding = detected.encoding;
+        decoded = std::move(detected.text);
     }
 
     qsizetype crLfCount = 0;
@@ -317,7 +320,7 @@ ReadResult decodeDocument(const QByteArray& bytes)
     return result;
 }
 
-ReadResult readDocumentFile(const QString& path)
+ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> encoding)
 {
     const auto withPath = [&path](ReadResult result) {
         result.error += QLatin1Char('\n') + nativePath(path);
@@ -352,7 +355,7 @@ ReadResult readDocumentFile(const QString& path)
         bytes.append(buffer, count);
     }
 
-    ReadResult result = decodeDocument(bytes);
+    ReadResult result = decodeDocument(bytes, encoding);
     if (!result.ok())
         result = withPath(result);
     return result;
@@ -382,10 +385,10 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
     QString output = lines;
     if (format.lineBreak != LineBreak::Lf)
         output.replace(QLatin1Char('\n'), breakString(format.lineBreak));
-    QStringEncoder encoder = makeEncoder(format.encoding);
-    const QByteArray encoded = encoder(output);
+    QStringEncoder encoder = strictEncoder(format.encoding);
+    QByteArray encoded = encoder(output);
     if (encoder.hasError()) {
-        QStringEncoder single = makeEncoder(format.encoding);
+        QStringEncoder single = strictEncoder(format.encoding);
         for (qsizetype i = 0; i < lines.size();) {
             const qsizetype units = characterSize(lines, i);
             const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
@@ -396,6 +399,13 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
         EncodeResult result;
         result.error = QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(format.encoding));
         return result;
+    }
+
+    // The encoder leaves its last shift open; the file must end back in ASCII.
+    if (format.encoding == TextEncoding::Iso2022Jp) {
+        const qsizetype lastEscape = encoded.lastIndexOf('\x1B');
+        if (lastEscape >= 0 && !encoded.sliced(lastEscape).startsWith("\x1B(B"))
+            encoded += "\x1B(B";
     }
 
     EncodeResult result;

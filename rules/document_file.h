@@ -2,6 +2,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rules/encoding_detection.h"
+
+#include <optional>
+
 // Longest document the editor holds, in characters; a line break counts as one.
 inline constexpr int MaxDocumentLength = 524288;
 
@@ -9,7 +13,6 @@ inline constexpr int MaxDocumentLength = 524288;
 // Anything bigger is refused from its size alone.
 inline constexpr qint64 MaxDocumentFileSize = 4 * qint64(MaxDocumentLength) + 3;
 
-enum class TextEncoding { ShiftJis, Utf8 };
 enum class LineBreak { CrLf, Lf, Cr };
 
 struct FileFormat {
@@ -29,9 +32,11 @@ struct ReadResult {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Accepts only bytes that encodeDocument() gives back unchanged.
-ReadResult decodeDocument(const QByteArray& bytes);
-ReadResult readDocumentFile(const QString& path);
+// Accepts only bytes that encodeDocument() gives back unchanged. Without an
+// `encoding` the bytes decide it (see detectEncoding()); with one, they must
+// be valid in it. A UTF-8 mark is kept whichever way UTF-8 was chosen.
+ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> encoding = std::nullopt);
+ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
 
 enum class WriteStatus { Ok, Unencodable, ReadOnly, NotRegularFile, CannotOpen, WriteFailed, CommitFailed };
 struct EncodeResult { bool ok = false; QByteArray bytes; QString error; };
@@ -45,5 +50,5 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
 
 int documentLength(const QString& text);  // characters as the editor counts them ("\r\n" counts one)
 
-// Name of the encoding as shown to the user, e.g. "Shift_JIS".
+// Name of the encoding as shown to the user and as declared in documents, e.g. "Shift_JIS".
 QString encodingName(TextEncoding encoding);

@@ -1,5 +1,7 @@
 // Opening and saving the largest document the editor holds: 524288
-// characters of Japanese Shift_JIS text in 10000 lines.
+// characters of Japanese Shift_JIS text in 10000 lines. Reading it with and
+// without encoding detection side by side shows what detection costs, and a
+// bare QPlainTextEdit taking the same text shows what the editor costs.
 //   QT_QPA_PLATFORM=offscreen ./bench_file_commands -median 9
 #include "app/Unit1.h"
 #include "app/document_editor.h"
@@ -7,6 +9,7 @@
 #include "app/forms.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,7 @@ class FileCommandsBenchmark : public QObject
 private:
     QTemporaryDir dir;
     QString path;
+    QByteArray bytes;
 
 private Q_SLOTS:
     void initTestCase()
@@ -40,10 +44,34 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(encoded.bytes);
         file.close();
+        bytes = encoded.bytes;
         createForms(QString());
     }
 
     void cleanupTestCase() { destroyForms(); }
+
+    void decodeDetectingEncoding()
+    {
+        QBENCHMARK {
+            QCOMPARE(decodeDocument(bytes).format.encoding, TextEncoding::ShiftJis);
+        }
+    }
+
+    void decodeInKnownEncoding()
+    {
+        QBENCHMARK {
+            QVERIFY(decodeDocument(bytes, TextEncoding::ShiftJis).ok());
+        }
+    }
+
+    void bareEditorTakesText()
+    {
+        const QString text = decodeDocument(bytes).text;
+        QPlainTextEdit editor;
+        QBENCHMARK {
+            editor.setPlainText(text);
+        }
+    }
 
     void openIntoEditor()
     {

@@ -19,6 +19,11 @@ char* toString(ReadStatus status)
     return qstrdup(names[int(status)]);
 }
 
+char* toString(TextEncoding encoding)
+{
+    return qstrdup(encodingName(encoding).toLatin1().constData());
+}
+
 char* toString(WriteStatus status)
 {
     static const char* const names[] = {"Ok", "Unencodable", "ReadOnly", "NotRegularFile",
@@ -29,7 +34,7 @@ char* toString(WriteStatus status)
 char* toString(const FileFormat& format)
 {
     static const char* const breaks[] = {"CR LF", "LF", "CR"};
-    return qstrdup(QByteArray(format.encoding == TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS")
+    return qstrdup(encodingName(format.encoding).toLatin1()
                    + (format.byteOrderMark ? " with BOM, " : ", ") + breaks[int(format.lineBreak)]);
 }
 
@@ -51,6 +56,29 @@ QByteArray hex(const char* digits)
 }
 
 const QByteArray Mark("\xEF\xBB\xBF");
+
+// Fixtures are written from Unicode text by the converters themselves.
+QByteArray encoded(TextEncoding encoding, const QString& text)
+{
+    QStringEncoder encoder = strictEncoder(encoding);
+    const QByteArray bytes = encoder(text);
+    if (encoder.hasError())
+        qFatal("fixture text does not fit its encoding");
+    return bytes;
+}
+
+QString pageWithMetaCharset(const QString& label)
+{
+    return QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"%1\">\r\n<title>日本語のページ</title>\r\n</head>\r\n"
+                          "<body>\r\n<p>これは日本語の文章です。</p>\r\n</body>\r\n</html>\r\n").arg(label);
+}
+
+QString pageWithHttpEquiv(const QString& label)
+{
+    return QStringLiteral("<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%1\">\r\n"
+                          "<TITLE>お知らせ</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<P>今日は晴れ。明日は雨でしょう。</P>\r\n"
+                          "</BODY>\r\n</HTML>\r\n").arg(label);
+}
 
 // A scratch folder with the few file operations the write tests need.
 class Folder
@@ -90,9 +118,14 @@ private slots:
     void roundTrip();
     void detectsEncoding_data();
     void detectsEncoding();
+    void japaneseDocuments_data();
+    void japaneseDocuments();
     void refusesUnfaithfulContent_data();
     void refusesUnfaithfulContent();
+    void readsInChosenEncoding_data();
+    void readsInChosenEncoding();
     void everyAcceptedShiftJisCodeRoundTrips();
+    void everyAcceptedEucJpCodeRoundTrips();
     void lengthLimit_data();
     void lengthLimit();
     void survivesTheTextDocument_data();
@@ -200,6 +233,83 @@ void TestDocumentFile::detectsEncoding()
     QCOMPARE(read.text, text);
 }
 
+void TestDocumentFile::japaneseDocuments_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+
+    const auto row = [](const char* name, TextEncoding encoding, const QString& text) {
+        QTest::newRow(name) << encoded(encoding, text) << text << encoding;
+    };
+    const auto writtenIn = [](const char* name, TextEncoding writtenIn, const QString& text, TextEncoding readAs) {
+        QTest::newRow(name) << encoded(writtenIn, text) << text << readAs;
+    };
+    const QString undeclared = QStringLiteral("<P>ひらがなとカタカナと漢字の文章です。</P>\r\n");
+    const QString tagHeavy = QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr><td align=\"center\" "
+        "bgcolor=\"#FFFFCC\"><a href=\"../index.html\"><img src=\"img/back.gif\" alt=\"戻る\" width=\"32\" "
+        "height=\"32\" border=\"0\"></a></td></tr></table>\r\n");
+    const QString halfWidth = QStringLiteral("<p>ｶﾀｶﾅ ﾃﾞｰﾀ ﾒﾆｭｰ</p>\r\n");
+
+    row("Shift_JIS, meta charset", TextEncoding::ShiftJis, pageWithMetaCharset("Shift_JIS"));
+    row("Shift_JIS, http-equiv", TextEncoding::ShiftJis, pageWithHttpEquiv("Shift_JIS"));
+    row("Shift_JIS, undeclared", TextEncoding::ShiftJis, undeclared);
+    row("EUC-JP, meta charset", TextEncoding::EucJp, pageWithMetaCharset("EUC-JP"));
+    row("EUC-JP, http-equiv", TextEncoding::EucJp, pageWithHttpEquiv("EUC-JP"));
+    row("EUC-JP, undeclared", TextEncoding::EucJp, undeclared);
+    row("ISO-2022-JP, meta charset", TextEncoding::Iso2022Jp, pageWithMetaCharset("ISO-2022-JP"));
+    row("ISO-2022-JP, http-equiv", TextEncoding::Iso2022Jp, pageWithHttpEquiv("ISO-2022-JP"));
+    row("ISO-2022-JP, undeclared", TextEncoding::Iso2022Jp, undeclared);
+
+    row("Shift_JIS, short", TextEncoding::ShiftJis, QStringLiteral("日本\r\n"));
+    row("EUC-JP, short", TextEncoding::EucJp, QStringLiteral("日本\r\n"));
+    // Reads as Shift_JIS too ("､｢"), but as half-width punctuation.
+    row("EUC-JP, one hiragana", TextEncoding::EucJp, QStringLiteral("あ"));
+    row("ISO-2022-JP, short", TextEncoding::Iso2022Jp, QStringLiteral("日本\r\n"));
+    row("Shift_JIS, tag-heavy", TextEncoding::ShiftJis, tagHeavy);
+    row("EUC-JP, tag-heavy", TextEncoding::EucJp, tagHeavy);
+    row("ISO-2022-JP, tag-heavy", TextEncoding::Iso2022Jp, tagHeavy);
+    // Both read in EUC-JP as well: as kanji pairs, and as a run of one row's kanji.
+    row("Shift_JIS, half-width katakana only", TextEncoding::ShiftJis, halfWidth);
+    row("Shift_JIS, one half-width word", TextEncoding::ShiftJis, QStringLiteral("<h1>ﾎｰﾑﾍﾟｰｼﾞ</h1>\r\n"));
+    row("EUC-JP, half-width katakana only", TextEncoding::EucJp, halfWidth);
+    row("EUC-JP, half-width katakana, declared", TextEncoding::EucJp,
+        QStringLiteral("<meta charset=euc-jp>\r\n<p>ｱｲｳｴｵ</p>\r\n"));
+    row("ASCII declared EUC-JP", TextEncoding::EucJp, QStringLiteral("<meta charset=\"euc-jp\">\r\n"));
+    row("ASCII declared ISO-2022-JP", TextEncoding::Iso2022Jp, QStringLiteral("<meta charset=\"iso-2022-jp\">\r\n"));
+
+    writtenIn("declaration lies: EUC-JP named, Shift_JIS written", TextEncoding::ShiftJis,
+              pageWithMetaCharset("EUC-JP"), TextEncoding::ShiftJis);
+    // Valid EUC-JP too; only the commented-out declaration would say so.
+    row("EUC-JP declared only inside a comment", TextEncoding::ShiftJis,
+        QStringLiteral("<!-- <meta charset=\"EUC-JP\"> -->\r\n<p>ｶﾀｶﾅ ﾃﾞｰﾀ</p>\r\n"));
+    row("Shift_JIS declared only inside a comment", TextEncoding::EucJp,
+        QStringLiteral("<!-- <meta charset=\"Shift_JIS\"> -->\r\n<title>お知らせ</title>\r\n"));
+
+    // C3 BD is valid UTF-8 ("ý"); one such pair does not outweigh the declaration.
+    row("Shift_JIS declared, its bytes valid UTF-8", TextEncoding::ShiftJis,
+        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n<title>ﾃｽ</title>\r\n"));
+    row("UTF-8 under a stale Shift_JIS declaration", TextEncoding::Utf8,
+        pageWithHttpEquiv("Shift_JIS") + QStringLiteral("<p>吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。</p>\r\n"));
+}
+
+void TestDocumentFile::japaneseDocuments()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+
+    const ReadResult read = decodeDocument(bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.format.encoding, encoding);
+    QCOMPARE(read.text, QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+
+    const EncodeResult written = encodeDocument(read.text, read.format);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
+}
+
 void TestDocumentFile::refusesUnfaithfulContent_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -240,6 +350,18 @@ void TestDocumentFile::refusesUnfaithfulContent_data()
     QTest::newRow("NEC-selected small roman numeral") << hex("eeef") << ReadStatus::NotFaithful << QStringList{"U+2170"};
     QTest::newRow("IBM roman numeral") << hex("82a0 fa4a") << ReadStatus::NotFaithful << QStringList{"U+2160", "1行目"};
     QTest::newRow("NEC math symbol") << hex("8790") << ReadStatus::NotFaithful << QStringList{"U+2252"};
+
+    // ISO-2022-JP that the encoder would write otherwise.
+    QTest::newRow("ISO-2022-JP back to JIS Roman") << hex("1b2442 2422 1b284a 0d0a") << ReadStatus::NotFaithful
+                                                   << QStringList{"ISO-2022-JP"};
+    QTest::newRow("ISO-2022-JP, redundant escape") << hex("1b2442 2422 1b2442 2424 1b2842") << ReadStatus::NotFaithful
+                                                   << QStringList{"ISO-2022-JP"};
+    QTest::newRow("ISO-2022-JP left in kanji at the end") << hex("1b2442 2422") << ReadStatus::NotFaithful
+                                                          << QStringList{"ISO-2022-JP"};
+    QTest::newRow("ISO-2022-JP half-width katakana") << hex("1b2849 31 1b2842") << ReadStatus::NotFaithful
+                                                     << QStringList{"「ｱ」", "ISO-2022-JP"};
+    QTest::newRow("ISO-2022-JP cut off inside a kanji") << hex("1b2442 24 1b2842") << ReadStatus::InvalidEncoding
+                                                        << QStringList{"ISO-2022-JP"};
 }
 
 void TestDocumentFile::refusesUnfaithfulContent()
@@ -253,6 +375,74 @@ void TestDocumentFile::refusesUnfaithfulContent()
     QVERIFY(read.text.isEmpty());
     for (const QString& mention : mentions)
         QVERIFY2(read.error.contains(mention), qPrintable(read.error));
+}
+
+// Reopening in an encoding the user chose: valid there or refused, never guessed.
+void TestDocumentFile::readsInChosenEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<ReadStatus>("status");
+    QTest::addColumn<QString>("textOrMention");  // the text read, or a part of the message
+
+    QTest::newRow("Shift_JIS kana as EUC-JP") << hex("82a0 82a2") << TextEncoding::EucJp << ReadStatus::InvalidEncoding
+                                              << "EUC-JP として正しくないため、開けません（1バイト目: 0x82）";
+    QTest::newRow("EUC-JP as Shift_JIS") << hex("41 c6fc cbdc") << TextEncoding::ShiftJis << ReadStatus::InvalidEncoding
+                                         << "3バイト目: 0xFC";
+    QTest::newRow("8-bit bytes as ISO-2022-JP") << hex("41 82a0") << TextEncoding::Iso2022Jp << ReadStatus::InvalidEncoding
+                                                << "ISO-2022-JP として正しくない";
+    QTest::newRow("Shift_JIS half-width katakana as EUC-JP") << hex("b6c0 b6c5") << TextEncoding::EucJp << ReadStatus::Ok
+                                                             << QStringLiteral("鏡凝");
+    QTest::newRow("EUC-JP half-width katakana as EUC-JP") << hex("8eb6 8ec0") << TextEncoding::EucJp << ReadStatus::Ok
+                                                          << QStringLiteral("ｶﾀ");
+    QTest::newRow("ASCII as ISO-2022-JP") << QByteArray("<p>\r\n") << TextEncoding::Iso2022Jp << ReadStatus::Ok
+                                          << QStringLiteral("<p>\n");
+    QTest::newRow("UTF-8 mark kept") << Mark + QByteArray("日") << TextEncoding::Utf8 << ReadStatus::Ok << QStringLiteral("日");
+    QTest::newRow("UTF-8 as Shift_JIS, then not faithful") << QByteArray("é") << TextEncoding::ShiftJis << ReadStatus::Ok
+                                                           << QStringLiteral("ﾃｩ");
+}
+
+void TestDocumentFile::readsInChosenEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(ReadStatus, status);
+    QFETCH(QString, textOrMention);
+
+    const ReadResult read = decodeDocument(bytes, encoding);
+    QCOMPARE(read.status, status);
+    if (!read.ok()) {
+        QVERIFY2(read.error.contains(textOrMention), qPrintable(read.error));
+        return;
+    }
+    QCOMPARE(read.text, textOrMention);
+    QCOMPARE(read.format.encoding, encoding);
+    QCOMPARE(read.format.byteOrderMark, bytes.startsWith(Mark));
+    QCOMPARE(encodeDocument(read.text, read.format).bytes, bytes);
+}
+
+void TestDocumentFile::everyAcceptedEucJpCodeRoundTrips()
+{
+    QList<QByteArray> codes;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x80; trail <= 0xFF; ++trail)
+            codes.append(QByteArray(1, char(lead)) + char(trail));
+    }
+    for (int first = 0xA1; first <= 0xFE; ++first) {
+        for (int second = 0xA1; second <= 0xFE; ++second)
+            codes.append(QByteArray("\x8F") + char(first) + char(second));
+    }
+    int accepted = 0;
+    for (const QByteArray& bytes : codes) {
+        const ReadResult read = decodeDocument(bytes, TextEncoding::EucJp);
+        if (!read.ok())
+            continue;
+        ++accepted;
+        const EncodeResult written = encodeDocument(read.text, read.format);
+        QVERIFY2(written.ok && written.bytes == bytes, bytes.toHex().constData());
+    }
+    // JIS X 0208, its NEC row, the half-width katakana and JIS X 0212.
+    QVERIFY2(accepted > 12000, QByteArray::number(accepted).constData());
 }
 
 void TestDocumentFile::everyAcceptedShiftJisCodeRoundTrips()

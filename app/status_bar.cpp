@@ -1,0 +1,241 @@
+#include "app/status_bar.h"
+
+#include "insert/message_box.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+// The prescan reads 1024 bytes, and no character is shorter than a byte.
+constexpr int DeclarationReach = 1024;
+
+struct EncodingChoice {
+    TextEncoding encoding;
+    bool byteOrderMark;
+};
+
+const EncodingChoice encodingChoices[] = {
+    {TextEncoding::ShiftJis, false}, {TextEncoding::EucJp, false}, {TextEncoding::Iso2022Jp, false},
+    {TextEncoding::Utf8, false}, {TextEncoding::Utf8, true},
+};
+
+const LineBreak lineBreakChoices[] = {LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr};
+
+QToolButton* menuButton(const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// A surrogate pair is one character.
+int columnOf(const QTextCursor& cursor)
+{
+    const int inBlock = cursor.positionInBlock();
+    const QString line = cursor.block().text();
+    int pairs = 0;
+    for (int i = 1; i < inBlock && i < line.size(); ++i)
+        pairs += line[i].isLowSurrogate() && line[i - 1].isHighSurrogate();
+    return inBlock - pairs + 1;
+}
+
+} // namespace
+
+CharsetDeclaration declarationAsSaved(const QTextDocument* document, const FileFormat& format)
+{
+    const QString lineBreak = format.lineBreak == LineBreak::CrLf ? QStringLiteral("\r\n")
+        : format.lineBreak == LineBreak::Lf                       ? QStringLiteral("\n")
+                                                                  : QStringLiteral("\r");
+    // Character by character: the first line may be the whole document.
+    const int length = qMin(document->characterCount() - 1, DeclarationReach);
+    QString head;
+    head.reserve(length * 2);
+    for (int i = 0; i < length; ++i) {
+        const QChar c = document->characterAt(i);
+        if (c == QChar::ParagraphSeparator)
+            head += lineBreak;
+        else
+            head += c;
+    }
+    QStringEncoder encoder = strictEncoder(format.encoding);
+    return prescanCharset(QByteArray(encoder(head)));
+}
+
+QString encodingText(TextEncoding encoding, bool byteOrderMark)
+{
+    if (encoding == TextEncoding::Utf8 && byteOrderMark)
+        return QStringLiteral("UTF-8 (BOM)");
+    return encodingName(encoding);
+}
+
+QString lineBreakText(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf: return QStringLiteral("LF");
+    case LineBreak::Cr: return QStringLiteral("CR");
+    case LineBreak::CrLf: break;
+    }
+    return QStringLiteral("CR+LF");
+}
+
+QString positionText(int line, int column)
+{
+    return QStringLiteral("行 %1, 列 %2").arg(line).arg(column);
+}
+
+DocumentStatusBar::DocumentStatusBar(StatusDocument document, QWidget* parent)
+    : QStatusBar(parent)
+    , document_(std::move(document))
+{
+    setObjectName(QStringLiteral("StatusBar"));
+
+    position_ = new QLabel(this);
+    position_->setObjectName(QStringLiteral("StatusPosition"));
+    lineBreak_ = menuButton("StatusLineBreak", this);
+    declaration_ = new QLabel(this);
+    declaration_->setObjectName(QStringLiteral("StatusDeclaration"));
+    encoding_ = menuButton("StatusEncoding", this);
+    for (QWidget* item : {static_cast<QWidget*>(position_), static_cast<QWidget*>(lineBreak_),
+                          static_cast<QWidget*>(declaration_), static_cast<QWidget*>(encoding_)}) {
+        addPermanentWidget(item);
+    }
+    buildEncodingMenu();
+    buildLineBreakMenu();
+
+    QPlainTextEdit* editor = document_.editor;
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentStatusBar::showPosition);
+    connect(editor->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        if (position < DeclarationReach)
+            showDeclaration();
+    });
+    refresh();
+}
+
+void DocumentStatusBar::addItem(QWidget* item)
+{
+    insertPermanentWidget(0, item);
+}
+
+void DocumentStatusBar::buildEncodingMenu()
+{
+    auto* menu = new QMenu(encoding_);
+    menu->setObjectName(QStringLiteral("StatusEncodingMenu"));
+    reopenMenu_ = menu->addMenu(QStringLiteral("開き直す"));
+    reopenMenu_->setObjectName(QStringLiteral("StatusReopenMenu"));
+    QMenu* convertMenu = menu->addMenu(QStringLiteral("変換"));
+    convertMenu->setObjectName(QStringLiteral("StatusConvertMenu"));
+    convertGroup_ = new QActionGroup(this);
+    for (const EncodingChoice& choice : encodingChoices) {
+        const QString text = encodingText(choice.encoding, choice.byteOrderMark);
+        // A mark is read as the file has it, so both UTF-8 entries read alike.
+        connect(reopenMenu_->addAction(text), &QAction::triggered, this, [this, choice] { reopen(choice.encoding); });
+        QAction* conversion = convertMenu->addAction(text);
+        conversion->setCheckable(true);
+        convertGroup_->addAction(conversion);
+        connect(conversion, &QAction::triggered, this, [this, choice] { convert(choice.encoding, choice.byteOrderMark); });
+    }
+    // Only a document with a file can be read again.
+    connect(menu, &QMenu::aboutToShow, this, [this] { reopenMenu_->setEnabled(!document_.path().isEmpty()); });
+    encoding_->setMenu(menu);
+}
+
+void DocumentStatusBar::buildLineBreakMenu()
+{
+    auto* menu = new QMenu(lineBreak_);
+    menu->setObjectName(QStringLiteral("StatusLineBreakMenu"));
+    lineBreakGroup_ = new QActionGroup(this);
+    for (const LineBreak choice : lineBreakChoices) {
+        QAction* action = menu->addAction(lineBreakText(choice));
+        action->setCheckable(true);
+        lineBreakGroup_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { changeLineBreak(choice); });
+    }
+    lineBreak_->setMenu(menu);
+}
+
+void DocumentStatusBar::refresh()
+{
+    const FileFormat format = document_.format();
+    const QString encoding = encodingText(format.encoding, format.byteOrderMark);
+    encoding_->setText(encoding);
+    for (QAction* action : convertGroup_->actions())
+        action->setChecked(action->text() == encoding);
+    lineBreak_->setText(lineBreakText(format.lineBreak));
+    for (QAction* action : lineBreakGroup_->actions())
+        action->setChecked(action->text() == lineBreak_->text());
+    showDeclaration();
+    showPosition();
+}
+
+void DocumentStatusBar::showPosition()
+{
+    const QTextCursor cursor = document_.editor->textCursor();
+    position_->setText(positionText(cursor.blockNumber() + 1, columnOf(cursor)));
+}
+
+void DocumentStatusBar::showDeclaration()
+{
+    const FileFormat format = document_.format();
+    const CharsetDeclaration declared = declarationAsSaved(document_.editor->document(), format);
+    const QString saved = encodingName(format.encoding);
+    const bool differs = declared.found() && declared.name != saved;
+    declaration_->setVisible(differs);
+    if (!differs)
+        return;
+    declaration_->setText(QStringLiteral("宣言は %1").arg(declared.name));
+    declaration_->setToolTip(QStringLiteral("文書の charset 宣言 (%1) が、保存する文字コード (%2) と違います。")
+                                 .arg(declared.name, saved));
+}
+
+void DocumentStatusBar::reopen(TextEncoding encoding)
+{
+    const QString path = document_.path();
+    if (path.isEmpty())
+        return;
+    if (document_.editor->document()->isModified()
+        && !::showMessage(window(), QStringLiteral("ファイルが変更されています。\n変更を破棄して開き直しますか？"),
+                        Caption::Confirm, MessageButtons::OkCancel)) {
+        return;
+    }
+    const ReadResult read = readDocumentFile(path, encoding);
+    if (!read.ok()) {
+        ::showMessage(window(), read.error, Caption::ReadError);
+        return;
+    }
+    document_.replace(read);
+    refresh();
+}
+
+// The text stays; what changes is the file the next save writes, so the
+// document counts as changed.
+void DocumentStatusBar::convert(TextEncoding encoding, bool byteOrderMark)
+{
+    FileFormat format = document_.format();
+    format.encoding = encoding;
+    format.byteOrderMark = byteOrderMark;
+    if (format == document_.format())
+        return;
+    document_.setFormat(format);
+    document_.editor->document()->setModified(true);
+    refresh();
+}
+
+void DocumentStatusBar::changeLineBreak(LineBreak lineBreak)
+{
+    FileFormat format = document_.format();
+    format.lineBreak = lineBreak;
+    if (format == document_.format())
+        return;
+    document_.setFormat(format);
+    document_.editor->document()->setModified(true);
+    refresh();
+}

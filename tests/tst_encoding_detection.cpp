@@ -1,0 +1,150 @@
+#include <QtTest>
+
+#include "rules/encoding_detection.h"
+
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(std::optional<TextEncoding>)
+
+namespace {
+
+QByteArray encoded(TextEncoding encoding, const QString& text)
+{
+    QStringEncoder encoder = strictEncoder(encoding);
+    const QByteArray bytes = encoder(text);
+    if (encoder.hasError())
+        qFatal("fixture text does not fit its encoding");
+    return bytes;
+}
+
+} // namespace
+
+class TestEncodingDetection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void labels_data();
+    void labels();
+    void prescan_data();
+    void prescan();
+    void plainlyEucJp_data();
+    void plainlyEucJp();
+};
+
+void TestEncodingDetection::labels_data()
+{
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::optional<TextEncoding>>("encoding");
+
+    const std::optional<TextEncoding> none;
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("sjis, white space around") << QByteArray(" \tSJIS\n") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("x-sjis") << QByteArray("x-sjis") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("windows-31j") << QByteArray("Windows-31J") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("ms932") << QByteArray("MS932") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("cp932") << QByteArray("cp932") << "Shift_JIS" << std::optional(TextEncoding::ShiftJis);
+    QTest::newRow("euc-jp") << QByteArray("EUC-JP") << "EUC-JP" << std::optional(TextEncoding::EucJp);
+    QTest::newRow("x-euc-jp") << QByteArray("x-euc-jp") << "EUC-JP" << std::optional(TextEncoding::EucJp);
+    QTest::newRow("iso-2022-jp") << QByteArray("ISO-2022-JP") << "ISO-2022-JP" << std::optional(TextEncoding::Iso2022Jp);
+    QTest::newRow("utf-8") << QByteArray("utf-8") << "UTF-8" << std::optional(TextEncoding::Utf8);
+    QTest::newRow("utf8") << QByteArray("UTF8") << "UTF-8" << std::optional(TextEncoding::Utf8);
+    QTest::newRow("another known encoding") << QByteArray("latin1") << "windows-1252" << none;
+    QTest::newRow("unknown label") << QByteArray("shift_jis2004") << QString() << none;
+    QTest::newRow("inner white space") << QByteArray("euc jp") << QString() << none;
+    QTest::newRow("empty") << QByteArray("  ") << QString() << none;
+}
+
+void TestEncodingDetection::labels()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(QString, name);
+    QFETCH(std::optional<TextEncoding>, encoding);
+
+    const CharsetDeclaration declaration = encodingForLabel(label);
+    QCOMPARE(declaration.name, name);
+    QVERIFY(declaration.encoding == encoding);
+}
+
+void TestEncodingDetection::prescan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");  // empty: no declaration
+
+    QTest::newRow("meta charset") << QByteArray("<html><head><meta charset=\"euc-jp\">") << "EUC-JP";
+    QTest::newRow("unquoted, upper case") << QByteArray("<META CHARSET=Shift_JIS>") << "Shift_JIS";
+    QTest::newRow("single quotes, slash") << QByteArray("<meta/charset='iso-2022-jp'/>") << "ISO-2022-JP";
+    QTest::newRow("http-equiv") << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=EUC-JP\">")
+                                << "EUC-JP";
+    QTest::newRow("content before http-equiv")
+        << QByteArray("<meta content='text/html;charset=x-sjis' http-equiv='content-type'>") << "Shift_JIS";
+    QTest::newRow("quoted label in content") << QByteArray("<meta http-equiv=content-type content='text/html; charset=\"euc-jp\"'>")
+                                              << "EUC-JP";
+    QTest::newRow("'charset' without '=' first") << QByteArray("<meta http-equiv=Content-Type content=\"charsets; charset = euc-jp\">")
+                                                 << "EUC-JP";
+    QTest::newRow("content without http-equiv") << QByteArray("<meta content=\"text/html; charset=euc-jp\">") << "";
+    QTest::newRow("another http-equiv") << QByteArray("<meta http-equiv=refresh content=\"0; charset=euc-jp\">") << "";
+    QTest::newRow("charset attribute over content")
+        << QByteArray("<meta http-equiv=Content-Type content=\"text/html; charset=euc-jp\" charset=shift_jis>") << "Shift_JIS";
+    QTest::newRow("repeated attribute: the first counts") << QByteArray("<meta charset=euc-jp charset=shift_jis>") << "EUC-JP";
+    QTest::newRow("first declaration wins") << QByteArray("<meta charset=euc-jp><meta charset=shift_jis>") << "EUC-JP";
+    QTest::newRow("unknown label is passed over") << QByteArray("<meta charset=nonsense><meta charset=euc-jp>") << "EUC-JP";
+    QTest::newRow("other known encoding ends it") << QByteArray("<meta charset=latin1><meta charset=euc-jp>") << "windows-1252";
+    QTest::newRow("UTF-16 means UTF-8") << QByteArray("<meta charset=utf-16le>") << "UTF-8";
+    QTest::newRow("inside a comment") << QByteArray("<!-- <meta charset=\"euc-jp\"> --><meta charset=\"shift_jis\">") << "Shift_JIS";
+    QTest::newRow("commented out only") << QByteArray("<!--\n<meta charset=\"euc-jp\">\n-->\n<p>") << "";
+    QTest::newRow("'<!-->' is a whole comment") << QByteArray("<!--><meta charset=euc-jp>") << "EUC-JP";
+    QTest::newRow("comment never closed") << QByteArray("<!-- <meta charset=euc-jp>") << "";
+    QTest::newRow("inside another tag's value") << QByteArray("<p title='<meta charset=euc-jp>'><meta charset=utf-8>") << "UTF-8";
+    QTest::newRow("not a meta element") << QByteArray("<metadata charset=euc-jp>") << "";
+    QTest::newRow("XML declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"euc-jp\"?>") << "";
+    QTest::newRow("cut off inside the element") << QByteArray("<meta charset=\"euc-jp\"") << "";
+    QTest::newRow("within 1024 bytes") << QByteArray(1000, ' ') + "<meta charset=euc-jp>" << "EUC-JP";
+    QTest::newRow("past 1024 bytes") << QByteArray(1010, ' ') + "<meta charset=euc-jp>" << "";
+}
+
+void TestEncodingDetection::prescan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QCOMPARE(prescanCharset(bytes).name, name);
+}
+
+void TestEncodingDetection::plainlyEucJp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("writtenIn");
+    QTest::addColumn<bool>("eucJp");
+
+    // Every row reads in both encodings; only the text written in EUC-JP may be taken for it.
+    QTest::newRow("EUC-JP hiragana") << QStringLiteral("<p>こんにちは</p>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP kanji and kana") << QStringLiteral("<title>お知らせ</title>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP katakana") << QStringLiteral("カタカナ") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP half-width katakana")
+        << QStringLiteral("<a href=\"menu.html\">ｶﾀｶﾅ ﾃﾞｰﾀ ﾒﾆｭｰ</a>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP, few half-width katakana") << QStringLiteral("ｱｲｳｴｵ") << TextEncoding::EucJp << false;
+    QTest::newRow("Shift_JIS half-width katakana") << QStringLiteral("ｶﾀｶﾅ ﾃﾞｰﾀ ﾒﾆｭｰ") << TextEncoding::ShiftJis << false;
+    QTest::newRow("Shift_JIS half-width katakana, one word")
+        << QStringLiteral("<h1>ﾎｰﾑﾍﾟｰｼﾞ</h1>") << TextEncoding::ShiftJis << false;
+    QTest::newRow("Shift_JIS half-width katakana, short") << QStringLiteral("ﾃﾞｰﾀ") << TextEncoding::ShiftJis << false;
+}
+
+void TestEncodingDetection::plainlyEucJp()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, writtenIn);
+    QFETCH(bool, eucJp);
+
+    const QByteArray bytes = encoded(writtenIn, text);
+    QString asShiftJis;
+    QString asEucJp;
+    QVERIFY(decodeStrictly(TextEncoding::ShiftJis, bytes, &asShiftJis));
+    QVERIFY(decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp));
+    QCOMPARE(::plainlyEucJp(asShiftJis, asEucJp), eucJp);
+    const Detection detected = detectEncoding(bytes);
+    QVERIFY(detected.decoded);
+    QCOMPARE(detected.encoding, eucJp ? TextEncoding::EucJp : TextEncoding::ShiftJis);
+}
+
+QTEST_APPLESS_MAIN(TestEncodingDetection)
+#include "tst_encoding_detection.moc"
