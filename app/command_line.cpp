@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+// Hand-written, not QCoreApplication::arguments(): Windows splits the line by
+// its own rules (backslashes before quotes, quotes inside words), which give
+// another argument than this rule for the same line.
 QString documentArgumentFromRawCommandLine(const QString& commandLine)
 {
     const QChar quote = QLatin1Char('"');

@@ -18,6 +18,9 @@ QStringList components(const QString& path)
 
 } // namespace
 
+// Hand-written, not QDir::relativeFilePath(): that one compares without
+// regard to case on Windows and tidies the paths first, where every
+// component must count exactly as it is written.
 QString RelativePath(const QString& documentPath, const QString& filePath)
 {
     if (filePath.isEmpty())
