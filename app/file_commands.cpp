@@ -38,7 +38,7 @@ bool TForm1::writeDocument(const QString& path)
     const WriteResult written =
         writeDocumentFile(path, RichEdit1->document()->toRawText(), documentFormat_);
     if (!written.ok()) {
-        showMessage(this, written.error, Caption::WriteError);
+        showMessage(this, written.error, Caption::WriteError, MessageButtons::Ok, written.details);
         return false;
     }
     setModified(false);

@@ -63,7 +63,7 @@ void TForm1::ToolButtonFram1Click(QObject*)
             const WriteResult written =
                 writeDocumentFile(dialog->selectedFiles().constFirst(), document, FileFormat{});
             if (!written.ok())
-                showMessage(this, written.error, Caption::WriteError);
+                showMessage(this, written.error, Caption::WriteError, MessageButtons::Ok, written.details);
             return;
         }
         if (showMessage(this, QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"),

@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/modal.h"
+#include "support/ordinary_user.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray readBytes(const QString& path)
@@ -221,19 +223,24 @@ private Q_SLOTS:
     }
 
     // Failed saves: a message that says what failed, nothing written, the
-    // old file whole, the document still modified.
+    // old file whole, the document still modified. Every file that cannot be
+    // opened for writing gets the one read-only message, its path below it;
+    // read-only holds for root too.
     void saveFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder does not exist") << "missing folder";
-        QTest::newRow("path is a folder") << "folder";
-        QTest::newRow("write fails midway") << "file size limit";
-        QTest::newRow("character Shift_JIS cannot hold") << "unencodable";
+        QTest::addColumn<bool>("cannotOpen");
+        QTest::newRow("folder does not exist") << "missing folder" << true;
+        QTest::newRow("path is a folder") << "folder" << true;
+        QTest::newRow("file mode 0444") << "read-only" << true;
+        QTest::newRow("write fails midway") << "file size limit" << false;
+        QTest::newRow("character Shift_JIS cannot hold") << "unencodable" << false;
     }
 
     void saveFailures()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, cannotOpen);
         QString target = path(QStringLiteral("fail-%1.html").arg(QTest::currentDataTag()));
         const QByteArray old("old contents\r\n");
         if (kind == QLatin1String("missing folder"))
@@ -246,6 +253,8 @@ private Q_SLOTS:
             QFile::remove(target);
             QVERIFY(QDir().mkdir(target));
         }
+        if (kind == QLatin1String("read-only"))
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
         typeSomething(kind == QLatin1String("unencodable") ? QStringLiteral("😀") : QStringLiteral("new"));
         if (kind == QLatin1String("file size limit")) {
             // Large enough to pass the limit set below.
@@ -268,7 +277,14 @@ private Q_SLOTS:
 
         QTRY_VERIFY(message.seen);
         QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
-        QVERIFY(!message.text.isEmpty());
+        const QString readOnly = QStringLiteral("読取専用のファイルです。\n上書きできません。");
+        if (cannotOpen) {
+            QCOMPARE(message.text, readOnly);
+            QVERIFY2(message.details.contains(QDir::toNativeSeparators(target)), qPrintable(message.details));
+        } else {
+            QVERIFY(!message.text.isEmpty());
+            QVERIFY(message.text != readOnly);
+        }
         QVERIFY(Form1->Modified());
         QCOMPARE(Form1->DocumentPath(), target);
         if (kind == QLatin1String("folder"))
@@ -282,6 +298,34 @@ private Q_SLOTS:
         // Nothing else was left in the folder either.
         const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral("*.html.*")}, QDir::Files);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
+    }
+
+    // A writable file in a folder that takes no new files is saved in place.
+    void savesInReadOnlyFolder()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("page.html"));
+        writeBytes(file, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        QVERIFY(OrdinaryUser::openWayTo(folder.path()));
+        QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+
+        createForms(file);
+        typeSomething(QStringLiteral("new "));
+        ModalRecord message;
+        whenModal(pressButton(QMessageBox::Ok), &message, 500);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            Form1->Save2Click(nullptr);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+        QVERIFY2(!message.seen, qPrintable(message.text + message.details));
+        QCOMPARE(readBytes(file), QByteArray("new old\r\n"));
+        QVERIFY(!Form1->Modified());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("page.html")});
     }
 
     // The change prompt: only when modified; OK saves (over the file, or via
