@@ -122,6 +122,46 @@ private Q_SLOTS:
         QCOMPARE(editorText(), QStringLiteral("Hello"));
     }
 
+    // An undo changes the text: the document is modified afterwards, also
+    // when it is back to the text it was loaded with, so New still asks.
+    void undoSetsModified_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Undo2 on the menu bar") << "menu bar";
+        QTest::newRow("Undo1 in the context menu") << "context menu";
+        QTest::newRow("Ctrl+Z in the editor") << "keys";
+    }
+
+    void undoSetsModified()
+    {
+        QFETCH(QString, how);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->editor()->setPlainText(QStringLiteral("Hello"));
+        Form1->setModified(false);
+        selectRange(5, 5);
+        QTest::keyClick(Form1->editor(), Qt::Key_Exclam, Qt::NoModifier);
+        QCOMPARE(editorText(), QStringLiteral("Hello!"));
+
+        if (how == QLatin1String("menu bar")) {
+            QMenuBar* bar = Form1->menuBar();
+            auto* undo = Form1->findChild<QAction*>(QStringLiteral("Undo2"));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(undo).center());
+        } else if (how == QLatin1String("context menu")) {
+            Form1->findChild<QAction*>(QStringLiteral("Undo1"))->trigger();
+        } else {
+            QTest::keyClick(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(editorText(), QStringLiteral("Hello"));
+        QVERIFY(Form1->Modified());
+
+        ModalRecord prompt;
+        whenModal(pressButton(QMessageBox::Cancel), &prompt);
+        Form1->New1Click(nullptr);
+        QVERIFY(prompt.seen);
+        QCOMPARE(prompt.title, QStringLiteral("確認"));
+    }
+
     void cutCopyPaste()
     {
         Form1->editor()->setPlainText(QStringLiteral("one two"));
