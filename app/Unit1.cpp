@@ -192,18 +192,19 @@ void TForm1::loadStartDocument(const QString& documentArgument)
             const ReadResult read = readDocumentFile(documentArgument);
             if (read.ok()) {
                 setDocument(read.text, read.format);
-            } else {
+            } else if (read.status != ReadStatus::CannotOpen) {
                 // Never keep the path of a file we could not take whole: a
-                // later save would overwrite it with the start text.
+                // later save would overwrite it with the start text. A file
+                // that does not open at all is passed over like a missing one.
                 setDocumentPath(QString());
                 refused = read.error;
             }
         }
-    } else if (QFileInfo::exists(TemplateFile())) {
-        const ReadResult read = readDocumentFile(TemplateFile());
+    } else {
+        const ReadResult read = readTemplate();
         if (read.ok())
             setDocument(read.text, read.format);
-        else
+        else if (shouldReportTemplate(read))
             refused = read.error;
     }
     if (RichEdit1->textCursor().position() != 0) {
@@ -218,6 +219,24 @@ void TForm1::loadStartDocument(const QString& documentArgument)
             showMessage(this, refused, Caption::ReadError);
         });
     }
+}
+
+ReadResult TForm1::readTemplate() const
+{
+    const QString path = TemplateFile();
+    if (!QFileInfo::exists(path))
+        return ReadResult();  // CannotOpen, as for a file that does not open
+    return readDocumentFile(path);
+}
+
+bool TForm1::shouldReportTemplate(const ReadResult& read)
+{
+    // A template that is missing or does not open is no error; one whose
+    // content is refused is told once, not at every new document.
+    if (read.status == ReadStatus::CannotOpen || templateRefusalShown_)
+        return false;
+    templateRefusalShown_ = true;
+    return true;
 }
 
 void TForm1::setDocument(const QString& text, const FileFormat& format)

@@ -142,6 +142,11 @@ private:
     void buildPalette();
     void loadStartDocument(const QString& documentArgument);
     void setDocument(const QString& text, const FileFormat& format);
+    // The template file read whole; CannotOpen where it is missing or does
+    // not open, which is never reported.
+    ReadResult readTemplate() const;
+    // Whether a template that could not be used is to be reported now.
+    bool shouldReportTemplate(const ReadResult& read);
     // Save steps that report whether the document reached the disk.
     bool writeDocument(const QString& path);
     bool saveDocument();
@@ -167,6 +172,7 @@ private:
     QColorDialog* colorDialog_ = nullptr;
     FileFormat documentFormat_;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
+    bool templateRefusalShown_ = false;
 
     // --- controls of the body tab ---
     QCheckBox* CheckBoxBody1 = nullptr;

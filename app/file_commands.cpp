@@ -88,14 +88,11 @@ void TForm1::New1Click(QObject*)
 {
     if (!askToSaveChanges())
         return;
-    const QString templatePath = TemplateFile();
-    ReadResult read;
-    if (QFileInfo::exists(templatePath))
-        read = readDocumentFile(templatePath);
+    const ReadResult read = readTemplate();
     if (read.ok()) {
         setDocument(read.text, read.format);
     } else {
-        if (QFileInfo::exists(templatePath))
+        if (shouldReportTemplate(read))
             showMessage(this, read.error, Caption::ReadError);
         setDocument(DefaultDocument(), FileFormat());
     }

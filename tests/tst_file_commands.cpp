@@ -426,6 +426,50 @@ private Q_SLOTS:
         QVERIFY(!anything.seen);
     }
 
+    // New passes over a template it cannot open without a word, and tells of
+    // a template whose content it refuses only once.
+    void unreadableTemplateIsSilentOnNew()
+    {
+        writeBytes(TemplateFile(), "<P>template</P>\r\n");
+        QVERIFY(QFile::setPermissions(TemplateFile(), QFile::Permissions()));
+        createForms(QString());
+
+        ModalRecord anything;
+        whenModal(pressButton(QMessageBox::Ok), &anything, 1000);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            if (!QFileInfo::exists(TemplateFile()))
+                QSKIP("the build folder is closed to other users");
+            Form1->New1Click(nullptr);
+            Form1->New1Click(nullptr);
+        }
+        QVERIFY2(!anything.seen, qPrintable(anything.text));
+        QCOMPARE(editorText(), DefaultDocument());
+        QVERIFY(QFile::setPermissions(TemplateFile(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    void refusedTemplateReportedOnce()
+    {
+        writeBytes(TemplateFile(), QByteArray("a\0b", 3));
+        int messages = 0;
+        std::function<void()> count = [&] {
+            whenModal([&](QWidget* modal) {
+                ++messages;
+                pressButton(QMessageBox::Ok)(modal);
+                count();
+            }, nullptr, 1000);
+        };
+        count();
+        createForms(QString());
+        QTRY_COMPARE(messages, 1);
+        Form1->New1Click(nullptr);
+        Form1->New1Click(nullptr);
+        QTest::qWait(300);
+        QCOMPARE(messages, 1);
+        QCOMPARE(editorText(), DefaultDocument());
+    }
+
     // A document saved as UTF-8 stays UTF-8; a new one follows its template.
     void newFollowsTemplateEncoding()
     {
