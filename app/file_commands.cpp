@@ -5,8 +5,10 @@
 #include "app/document_editor.h"
 #include "app/message_box.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -14,7 +16,14 @@ namespace {
 void presetDialog(QFileDialog* dialog, const QString& documentPath)
 {
     if (documentPath.isEmpty()) {
-        dialog->selectFile(QString());
+        // selectFile() ignores an empty name and would leave the last one
+        // offered; so the file views and the name field are cleared here.
+        for (const char* view : {"listView", "treeView"}) {
+            if (auto* files = dialog->findChild<QAbstractItemView*>(QLatin1String(view)))
+                files->clearSelection();
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->clear();
         return;
     }
     const QFileInfo info(documentPath);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -154,6 +155,58 @@ private Q_SLOTS:
         Form1->Save1Click(nullptr);
         QVERIFY(readBytes(path(QStringLiteral("page.html"))).startsWith("newtyped<HTML>"));
         QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("page.html")));
+    }
+
+    // After New the document has no name, and neither dialog offers the
+    // last one: Enter on the save dialog must not replace that file.
+    void dialogsOfferNoNameAfterNew_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << "save";
+        QTest::newRow("open") << "open";
+    }
+
+    void dialogsOfferNoNameAfterNew()
+    {
+        QFETCH(QString, command);
+        const QString opened = path(QStringLiteral("a.htm"));
+        const QString first = path(QStringLiteral("first.html"));
+        writeBytes(opened, "<P>a</P>\r\n");
+        QFile::remove(first);
+        createForms(QString());
+        whenModal(acceptFileDialog(opened));
+        Form1->Open1Click(nullptr);
+        whenModal(acceptFileDialog(first));
+        Form1->Save1Click(nullptr);
+        QCOMPARE(Form1->DocumentPath(), first);
+        Form1->New1Click(nullptr);
+        typeSomething();
+
+        QString offered = QStringLiteral("<no dialog>");
+        bool openAfterEnter = false;
+        ModalRecord question;
+        whenModal([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            offered = name ? name->text() : QStringLiteral("<no name field>");
+            if (command == QLatin1String("save")) {
+                whenModal(rejectDialog(), &question, 500);
+                QTest::keyClick(modal, Qt::Key_Return);
+                openAfterEnter = modal->isVisible();
+            }
+            rejectDialog()(modal);
+        });
+        if (command == QLatin1String("save")) {
+            Form1->Save2Click(nullptr);
+            QVERIFY2(!question.seen, qPrintable(question.text));
+            QVERIFY(openAfterEnter);
+            QVERIFY(Form1->Modified());
+        } else {
+            Form1->setModified(false);
+            Form1->Open1Click(nullptr);
+        }
+        QCOMPARE(offered, QString());
+        QCOMPARE(Form1->DocumentPath(), QString());
+        QCOMPARE(readBytes(first), QByteArray("<P>a</P>\r\n"));
     }
 
     // Save on a document without a path is save as.
