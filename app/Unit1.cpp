@@ -2,8 +2,10 @@
 
 #include "app/document.h"
 #include "app/document_editor.h"
+#include "app/form_font.h"
 #include "app/message_box.h"
 #include "app/page_scroller.h"
+#include "app/palette_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,23 +15,13 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-
-QFont windowFont(int pixels)
-{
-    QFont font;
-    // The Japanese face the documents were written for, then what this
-    // system has for Japanese.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QAction* addMenuItem(QWidget* menu, QObject* owner, const char* name, const QString& caption)
 {
@@ -45,8 +37,9 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setGeometry(190, 105, 700, 500);
-    setFont(windowFont(12));
+    resize(700, 500);
+    move(190, 105);  // the frame's corner, as for the other forms
+    setFont(formFont(12));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -55,18 +48,23 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 
     auto* coolBar = new QFrame(central);
     coolBar->setObjectName(QStringLiteral("CoolBar1"));
-    coolBar->setFrameShape(QFrame::StyledPanel);
+    coolBar->setFixedHeight(CoolBarHeight);
     auto* coolLayout = new QVBoxLayout(coolBar);
-    coolLayout->setContentsMargins(2, 2, 2, 2);
+    const int band = (CoolBarHeight - PageControlHeight) / 2;
+    coolLayout->setContentsMargins(2, band, 2, band);
     PageControl1 = new QTabWidget(coolBar);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    PageControl1->setFixedHeight(PageControlHeight);
+    paletteStyle_ = new PaletteStyle(this);
+    for (QTabBar* tabs : PageControl1->findChildren<QTabBar*>())
+        tabs->setStyle(paletteStyle_);
     coolLayout->addWidget(PageControl1);
     layout->addWidget(coolBar);
 
     RichEdit1 = new DocumentEditor(central);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setFont(windowFont(16));
+    RichEdit1->setFont(formFont(16));
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
     RichEdit1->setPlainText(DefaultDocument());
     layout->addWidget(RichEdit1, 1);
@@ -173,8 +171,10 @@ void TForm1::buildPalette()
         bar->setIconSize(QSize(16, 16));
         bar->setMovable(false);
         bar->setFloatable(false);
+        bar->setStyle(paletteStyle_);
         (this->*page.build)(bar);
-        bar->resize(bar->sizeHint());
+        bar->setFixedHeight(PaletteToolBarHeight);
+        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);

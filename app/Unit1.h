@@ -166,6 +166,7 @@ private:
 
     DocumentEditor* RichEdit1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    class PaletteStyle* paletteStyle_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
