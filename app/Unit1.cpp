@@ -3,9 +3,11 @@
 #include "app/document.h"
 #include "app/document_editor.h"
 #include "app/file_watch.h"
+#include "app/form_font.h"
 #include "app/forms.h"
 #include "app/html_highlighter.h"
 #include "app/page_scroller.h"
+#include "app/palette_style.h"
 #include "app/status_bar.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
@@ -24,6 +26,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,17 +34,6 @@
 #include <functional>
 
 namespace {
-
-QFont windowFont(int pixels)
-{
-    QFont font;
-    // The Japanese face the documents were written for, then what this
-    // system has for Japanese.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QAction* addMenuItem(QWidget* menu, QObject* owner, const char* name, const QString& caption)
 {
@@ -57,8 +49,9 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setGeometry(190, 105, 700, 500);
-    setFont(windowFont(12));
+    resize(700, 500);
+    move(190, 105);  // the frame's corner, as for the other forms
+    setFont(formFont(12));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -67,18 +60,23 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 
     auto* coolBar = new QFrame(central);
     coolBar->setObjectName(QStringLiteral("CoolBar1"));
-    coolBar->setFrameShape(QFrame::StyledPanel);
+    coolBar->setFixedHeight(CoolBarHeight);
     auto* coolLayout = new QVBoxLayout(coolBar);
-    coolLayout->setContentsMargins(2, 2, 2, 2);
+    const int band = (CoolBarHeight - PageControlHeight) / 2;
+    coolLayout->setContentsMargins(2, band, 2, band);
     PageControl1 = new QTabWidget(coolBar);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    PageControl1->setFixedHeight(PageControlHeight);
+    paletteStyle_ = new PaletteStyle(this);
+    for (QTabBar* tabs : PageControl1->findChildren<QTabBar*>())
+        tabs->setStyle(paletteStyle_);
     coolLayout->addWidget(PageControl1);
     layout->addWidget(coolBar);
 
     RichEdit1 = new DocumentEditor(central);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setFont(windowFont(16));
+    RichEdit1->setFont(formFont(16));
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
     RichEdit1->setPlainText(DefaultDocument());
     new HtmlHighlighter(RichEdit1);  // owned by the editor's document
@@ -185,7 +183,9 @@ void TForm1::buildPalette()
         scroller->setObjectName(QLatin1String(page.scroller));
 
         PaletteTab* bar = page.make(scroller);
-        bar->resize(bar->sizeHint());
+        bar->setStyle(paletteStyle_);
+        bar->setFixedHeight(PaletteToolBarHeight);
+        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);
@@ -203,18 +203,19 @@ void TForm1::loadStartDocument(const QString& documentArgument)
             const ReadResult read = readDocumentFile(documentArgument);
             if (read.ok()) {
                 setDocument(read.text, read.format);
-            } else {
+            } else if (read.status != ReadStatus::CannotOpen) {
                 // Never keep the path of a file we could not take whole: a
-                // later save would overwrite it with the start text.
+                // later save would overwrite it with the start text. A file
+                // that does not open at all is passed over like a missing one.
                 setDocumentPath(QString());
                 refused = read.error;
             }
         }
-    } else if (QFileInfo::exists(TemplateFile())) {
-        const ReadResult read = readDocumentFile(TemplateFile());
+    } else {
+        const ReadResult read = readTemplate();
         if (read.ok())
             setDocument(read.text, read.format);
-        else
+        else if (shouldReportTemplate(read))
             refused = read.error;
     }
     if (RichEdit1->textCursor().position() != 0) {
@@ -230,6 +231,24 @@ void TForm1::loadStartDocument(const QString& documentArgument)
             showMessage(this, refused, Caption::ReadError);
         });
     }
+}
+
+ReadResult TForm1::readTemplate() const
+{
+    const QString path = TemplateFile();
+    if (!QFileInfo::exists(path))
+        return ReadResult();  // CannotOpen, as for a file that does not open
+    return readDocumentFile(path);
+}
+
+bool TForm1::shouldReportTemplate(const ReadResult& read)
+{
+    // A template that is missing or does not open is no error; one whose
+    // content is refused is told once, not at every new document.
+    if (read.status == ReadStatus::CannotOpen || templateRefusalShown_)
+        return false;
+    templateRefusalShown_ = true;
+    return true;
 }
 
 void TForm1::setDocument(const QString& text, const FileFormat& format)

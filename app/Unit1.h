@@ -84,6 +84,11 @@ private:
     void buildPalette();
     void loadStartDocument(const QString& documentArgument);
     void setDocument(const QString& text, const FileFormat& format);
+    // The template file read whole; CannotOpen where it is missing or does
+    // not open, which is never reported.
+    ReadResult readTemplate() const;
+    // Whether a template that could not be used is to be reported now.
+    bool shouldReportTemplate(const ReadResult& read);
     // Save steps that report whether the document reached the disk.
     bool writeDocument(const QString& path);
     bool saveDocument();
@@ -97,6 +102,7 @@ private:
 
     DocumentEditor* RichEdit1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    class PaletteStyle* paletteStyle_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
@@ -106,4 +112,5 @@ private:
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
     FileWatch* fileWatch_ = nullptr;
     Recovery* recovery_ = nullptr;
+    bool templateRefusalShown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "app/Unit2.h"
 
+#include "app/form_font.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,7 @@ TVersionForm::TVersionForm(QWidget* parent)
     setObjectName(QStringLiteral("VersionForm"));
     setWindowTitle(QStringLiteral("Version情報"));
     move(190, 105);
+    setFont(formFont(12));
 
     Label1 = new QLabel(QStringLiteral("pelto   Ver." PELTO_VERSION "     (beta ver.)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

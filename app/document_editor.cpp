@@ -62,8 +62,21 @@ void DocumentEditor::edit(Edit&& apply)
     block.endEditBlock();
 }
 
+void DocumentEditor::undoChange()
+{
+    if (!document()->isUndoAvailable())
+        return;
+    undo();
+    document()->setModified(true);
+}
+
 void DocumentEditor::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Undo)) {
+        undoChange();
+        event->accept();
+        return;
+    }
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && (event->modifiers() & Qt::ShiftModifier)) {
         // Shift+Enter would put a Unicode line separator into the text, which

@@ -16,6 +16,9 @@ public:
     // Called after a palette insertion: what is typed next becomes an undo
     // step of its own instead of being undone together with the insertion.
     void endUndoStep() { separateNextTyping_ = true; }
+    // Undoes the last change. An undo changes the text, so the document is
+    // modified afterwards, also where it is back to the text last saved.
+    void undoChange();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

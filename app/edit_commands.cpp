@@ -7,7 +7,7 @@
 
 void TForm1::Undo1Click(QObject*)
 {
-    RichEdit1->undo();
+    RichEdit1->undoChange();
 }
 
 void TForm1::Cut1Click(QObject*)

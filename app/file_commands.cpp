@@ -6,8 +6,10 @@
 #include "app/file_watch.h"
 #include "insert/message_box.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -15,7 +17,14 @@ namespace {
 void presetDialog(QFileDialog* dialog, const QString& documentPath)
 {
     if (documentPath.isEmpty()) {
-        dialog->selectFile(QString());
+        // selectFile() ignores an empty name and would leave the last one
+        // offered; so the file views and the name field are cleared here.
+        for (const char* view : {"listView", "treeView"}) {
+            if (auto* files = dialog->findChild<QAbstractItemView*>(QLatin1String(view)))
+                files->clearSelection();
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->clear();
         return;
     }
     const QFileInfo info(documentPath);
@@ -41,7 +50,7 @@ bool TForm1::writeDocument(const QString& path)
     const WriteResult written =
         writeDocumentFile(path, RichEdit1->document()->toRawText(), documentFormat_);
     if (!written.ok()) {
-        showMessage(this, written.error, Caption::WriteError);
+        showMessage(this, written.error, Caption::WriteError, MessageButtons::Ok, written.details);
         return false;
     }
     setModified(false);
@@ -92,14 +101,11 @@ void TForm1::New1Click(QObject*)
 {
     if (!askToSaveChanges())
         return;
-    const QString templatePath = TemplateFile();
-    ReadResult read;
-    if (QFileInfo::exists(templatePath))
-        read = readDocumentFile(templatePath);
+    const ReadResult read = readTemplate();
     if (read.ok()) {
         setDocument(read.text, read.format);
     } else {
-        if (QFileInfo::exists(templatePath))
+        if (shouldReportTemplate(read))
             showMessage(this, read.error, Caption::ReadError);
         setDocument(DefaultDocument(), FileFormat());
     }

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "app/no_settings.h"
 #include "builders/Unit5.h"
 #include "builders/Unit6.h"
 #include "insert/Unit4.h"
@@ -23,6 +24,7 @@ std::unique_ptr<TForm1> mainWindow;
 void createForms(const QString& documentArgument)
 {
     destroyForms();
+    keepNoSettings();
     mainWindow = std::make_unique<TForm1>(documentArgument);
     Form1 = mainWindow.get();
     // The dialogs belong to the main window, which deletes them.

@@ -71,6 +71,11 @@ private:
     QLineEdit* Editt2 = nullptr;
     QLineEdit* Editt3 = nullptr;
 
+protected:
+    // No cancel button: Escape would throw the form away, so it does nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void buildInputTab();
     void buildListTab();
     void buildTextTab();

@@ -136,6 +136,10 @@ void TFormLink::setFileName(const QString& filePath)
     const QFileInfo file(filePath);
     openFolder(file.absolutePath());
     waitingFile_ = file.fileName();
+    // The folder is read in the background, a large one long after the
+    // dialog is up. Asking the model for the file itself puts it in the
+    // list at once, so it is selected before the dialog shows.
+    model_->index(file.absoluteFilePath());
     selectWaitingFile();
 }
 

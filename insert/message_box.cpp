@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 bool showMessage(QWidget* parent, const QString& text, const QString& caption,
-                 MessageButtons buttons)
+                 MessageButtons buttons, const QString& details)
 {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -11,6 +11,7 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    box.setInformativeText(details);
     if (buttons == MessageButtons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);

@@ -6,9 +6,10 @@ class QWidget;
 enum class MessageButtons { Ok, OkCancel };
 
 // The program's one message box: no icon, the caption as title, OK the
-// default button. Returns true when the user answered OK.
+// default button. `details`, where given, stands below the text (a path, the
+// system's reason). Returns true when the user answered OK.
 bool showMessage(QWidget* parent, const QString& text, const QString& caption,
-                 MessageButtons buttons = MessageButtons::Ok);
+                 MessageButtons buttons = MessageButtons::Ok, const QString& details = QString());
 
 namespace Caption {
 inline const QString InputError = QStringLiteral("入力エラー");

@@ -36,7 +36,7 @@ void FramTab::ToolButtonFram1Click(QObject*)
             const WriteResult written =
                 writeDocumentFile(dialog->selectedFiles().constFirst(), document, FileFormat{});
             if (!written.ok())
-                showMessage(window(), written.error, Caption::WriteError);
+                showMessage(window(), written.error, Caption::WriteError, MessageButtons::Ok, written.details);
             return;
         }
         if (showMessage(window(), QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"),

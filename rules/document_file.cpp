@@ -417,11 +417,86 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
     return result;
 }
 
+QString cannotOpenForWritingText()
+{
+    return QStringLiteral("読取専用のファイルです。\n上書きできません。");
+}
+
 namespace {
+
+// Old bytes kept in memory to put back after a failed write in place; a
+// larger file is not written in place at all.
+constexpr qint64 MaxKeptBytes = 64 * 1024 * 1024;
 
 WriteResult writeFailure(WriteStatus status, const QString& error)
 {
-    return WriteResult{status, error};
+    return WriteResult{status, error, QString()};
+}
+
+// The file could not be opened for writing: one message for every reason,
+// the path and the reason as details.
+WriteResult cannotOpen(WriteStatus status, const QString& path, const QString& reason)
+{
+    return WriteResult{status, cannotOpenForWritingText(),
+                       QStringLiteral("%1\n（%2）").arg(nativePath(path), reason)};
+}
+
+// A file may be written only where its owner may write it; the bits count
+// for every user, root included.
+bool mayBeWritten(const QFileInfo& info)
+{
+    return info.permission(QFileDevice::WriteOwner) && info.isWritable();
+}
+
+// Follows a chain of links to the file that is really written, even when the
+// last link points to nothing yet. Fails on a loop, which QSaveFile would
+// replace with a plain file; writing in place needs the real file too.
+bool resolveLinks(const QString& path, QString* target)
+{
+    QString current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            *target = current;
+            return true;
+        }
+        current = info.symLinkTarget();
+        if (current.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+// For an existing file whose folder cannot take the temporary file of an
+// atomic save: the bytes go straight into the file, and its old bytes are
+// written back when that fails part way.
+WriteResult writeInPlace(const QString& path, const QString& target, const QByteArray& bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return cannotOpen(WriteStatus::CannotOpen, path, file.errorString());
+    if (file.size() > MaxKeptBytes)
+        return cannotOpen(WriteStatus::CannotOpen, path, QStringLiteral("元の内容が大きすぎて保持できません"));
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return cannotOpen(WriteStatus::CannotOpen, path, file.errorString());
+
+    const auto put = [&file](const QByteArray& content) {
+        return file.seek(0) && file.write(content) == content.size() && file.resize(content.size());
+    };
+    if (put(bytes)) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return WriteResult{WriteStatus::Ok, QString(), QString()};
+    }
+    const QString reason = file.errorString();
+    if (!file.isOpen())
+        file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    const QString outcome = file.isOpen() && put(old)
+        ? QStringLiteral("元の内容に戻しました。")
+        : QStringLiteral("元の内容に戻せませんでした。");
+    return WriteResult{WriteStatus::WriteFailed, cannotOpenForWritingText(),
+                       QStringLiteral("%1\n（%2）\n%3").arg(nativePath(path), reason, outcome)};
 }
 
 } // namespace
@@ -432,24 +507,23 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
     if (!encoded.ok)
         return writeFailure(WriteStatus::Unencodable, encoded.error);
 
-    // QSaveFile follows links to the file they lead to and refuses a folder.
-    // It would rename over a pipe or a device, though, and put a plain file
-    // in its place. QFileInfo looks through links as well.
-    const QFileInfo info(path);
+    QString target;
+    if (!resolveLinks(path, &target))
+        return cannotOpen(WriteStatus::CannotOpen, path, QStringLiteral("リンク先をたどれません"));
+    const QFileInfo info(target);
     const bool exists = info.exists();
-    if (exists && !info.isFile() && !info.isDir()) {
-        return writeFailure(WriteStatus::NotRegularFile,
-                            QStringLiteral("フォルダーや特殊なファイルには保存できません。\n%1").arg(nativePath(path)));
-    }
-    if (exists && !info.isWritable())
-        return writeFailure(WriteStatus::ReadOnly, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    // QSaveFile would rename over a pipe or a device and put a plain file in its place.
+    if (exists && !info.isFile())
+        return cannotOpen(WriteStatus::NotRegularFile, path, QStringLiteral("フォルダーや特殊なファイルです"));
+    if (exists && !mayBeWritten(info))
+        return cannotOpen(WriteStatus::ReadOnly, path, QStringLiteral("書き込みが許可されていません"));
 
     const QString untouched = exists ? QStringLiteral("\n元のファイルはそのままです。") : QString();
-    QSaveFile file(path);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
-        return writeFailure(WriteStatus::CannotOpen,
-                            QStringLiteral("ファイルを作成できないため、保存できません。\n%1\n（%2）")
-                                .arg(nativePath(path), file.errorString()));
+        if (exists)
+            return writeInPlace(path, target, encoded.bytes);
+        return cannotOpen(WriteStatus::CannotOpen, path, file.errorString());
     }
     if (file.write(encoded.bytes) != encoded.bytes.size()) {
         const QString reason = file.errorString();
@@ -463,5 +537,5 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
                             QStringLiteral("ファイルの保存を完了できませんでした。%1\n%2\n（%3）")
                                 .arg(untouched, nativePath(path), file.errorString()));
     }
-    return WriteResult{WriteStatus::Ok, QString()};
+    return WriteResult{WriteStatus::Ok, QString(), QString()};
 }

@@ -43,9 +43,20 @@ struct EncodeResult { bool ok = false; QByteArray bytes; QString error; };
 
 // Line breaks in text may be '\n', "\r\n", '\r' or U+2029 (as QTextDocument::toRawText() gives them).
 EncodeResult encodeDocument(const QString& text, const FileFormat& format);
-struct WriteResult { WriteStatus status = WriteStatus::CannotOpen; QString error; bool ok() const { return status == WriteStatus::Ok; } };
+struct WriteResult {
+    WriteStatus status = WriteStatus::CannotOpen;
+    QString error;    // the message for the user
+    QString details;  // the path and the system's reason, where the message leaves them out
+    bool ok() const { return status == WriteStatus::Ok; }
+};
 
-// Writes atomically: on any failure the file on disk is left as it was.
+// What the user is told when the file cannot be opened for writing, whatever
+// the reason (read-only, missing folder, no access, not a plain file).
+QString cannotOpenForWritingText();
+
+// Writes atomically: on any failure the file on disk is left as it was. A
+// writable file in a folder that cannot take a temporary file is written in
+// place, and its old bytes are put back if that fails.
 WriteResult writeDocumentFile(const QString& path, const QString& text, const FileFormat& format);
 
 int documentLength(const QString& text);  // characters as the editor counts them ("\r\n" counts one)

@@ -4,6 +4,7 @@
 
 #include "rules/document_file.h"
 #include "support/files.h"
+#include "support/ordinary_user.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +151,10 @@ private slots:
     void refusesMissingFolder();
     void refusesFolderTarget();
     void refusesFifoTarget();
+    void refusesFileItsOwnerMayNotWrite_data();
+    void refusesFileItsOwnerMayNotWrite();
+    void writesInPlaceInReadOnlyFolder();
+    void putsOldBytesBackWhenWritingInPlaceFails();
     void writesThroughSymbolicLink_data();
     void writesThroughSymbolicLink();
     void keepsPermissions_data();
@@ -706,7 +711,8 @@ void TestDocumentFile::refusesMissingFolder()
 
     const WriteResult result = writeDocumentFile(path, QStringLiteral("a"), shiftJis());
     QCOMPARE(result.status, WriteStatus::CannotOpen);
-    QVERIFY2(result.error.contains(QDir::toNativeSeparators(path)), qPrintable(result.error));
+    QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    QVERIFY2(result.details.contains(QDir::toNativeSeparators(path)), qPrintable(result.details));
     QVERIFY(folder.entries().isEmpty());
 }
 
@@ -717,10 +723,10 @@ void TestDocumentFile::refusesFolderTarget()
     QVERIFY(QDir().mkdir(folder.path("page.html")));
     QVERIFY(folder.put("page.html/inside.txt", "kept"));
 
-    // QSaveFile itself refuses to open a folder.
     const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("a"), shiftJis());
-    QCOMPARE(result.status, WriteStatus::CannotOpen);
-    QVERIFY2(result.error.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.error));
+    QCOMPARE(result.status, WriteStatus::NotRegularFile);
+    QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    QVERIFY2(result.details.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.details));
     QVERIFY(QFileInfo(folder.path("page.html")).isDir());
     QCOMPARE(folder.get("page.html/inside.txt"), QByteArray("kept"));
     QCOMPARE(folder.entries(), QStringList{"page.html"});
@@ -735,8 +741,93 @@ void TestDocumentFile::refusesFifoTarget()
     // A rename over the pipe would put a plain file in its place.
     const WriteResult result = writeDocumentFile(folder.path("pipe.html"), QStringLiteral("a"), shiftJis());
     QCOMPARE(result.status, WriteStatus::NotRegularFile);
+    QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
     QVERIFY(S_ISFIFO(folder.mode("pipe.html")));
     QCOMPARE(folder.entries(), QStringList{"pipe.html"});
+}
+
+void TestDocumentFile::refusesFileItsOwnerMayNotWrite_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0444") << 0444;
+    QTest::newRow("0400") << 0400;
+    QTest::newRow("0555") << 0555;
+    // Others may write it, but not its owner: still read-only.
+    QTest::newRow("0466") << 0466;
+}
+
+// Whoever runs the program, root included (as CI does): the file is kept
+// as it was and the user is told it is read-only.
+void TestDocumentFile::refusesFileItsOwnerMayNotWrite()
+{
+    QFETCH(int, mode);
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", "old"));
+    QCOMPARE(::chmod(QFile::encodeName(folder.path("page.html")).constData(), mode_t(mode)), 0);
+
+    const WriteResult result = writeDocumentFile(folder.path("page.html"), QStringLiteral("new"), shiftJis());
+    QCOMPARE(result.status, WriteStatus::ReadOnly);
+    QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    QVERIFY2(result.details.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.details));
+    QCOMPARE(folder.get("page.html"), QByteArray("old"));
+    QCOMPARE(int(folder.mode("page.html") & 07777), mode);
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+// No temporary file can go beside it, so the file is written in place; it
+// keeps its mode and nothing else appears in the folder.
+void TestDocumentFile::writesInPlaceInReadOnlyFolder()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", QByteArray(5000, 'x')));
+    const QByteArray file = QFile::encodeName(folder.path("page.html"));
+    const QByteArray dir = QFile::encodeName(folder.path(QString()));
+    QCOMPARE(::chmod(file.constData(), 0666), 0);
+    QVERIFY(OrdinaryUser::openWayTo(folder.path(QString())));
+    QCOMPARE(::chmod(dir.constData(), 0555), 0);
+
+    WriteResult result;
+    {
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        result = writeDocumentFile(folder.path("page.html"), QStringLiteral("日本\n"), shiftJis());
+    }
+    QCOMPARE(::chmod(dir.constData(), 0755), 0);
+    QVERIFY2(result.ok(), qPrintable(result.error + result.details));
+    QCOMPARE(folder.get("page.html"), hex("93fa967b 0d0a"));
+    QCOMPARE(int(folder.mode("page.html") & 07777), 0666);
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+// A write in place that fails part way puts the old bytes back.
+void TestDocumentFile::putsOldBytesBackWhenWritingInPlaceFails()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray old = QByteArray("<p>old</p>\r\n").repeated(100);
+    QVERIFY(folder.put("page.html", old));
+    const QByteArray file = QFile::encodeName(folder.path("page.html"));
+    const QByteArray dir = QFile::encodeName(folder.path(QString()));
+    QCOMPARE(::chmod(file.constData(), 0666), 0);
+    QVERIFY(OrdinaryUser::openWayTo(folder.path(QString())));
+    QCOMPARE(::chmod(dir.constData(), 0555), 0);
+
+    WriteResult result;
+    {
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        result = writeDocumentFile(folder.path("page.html"), QStringLiteral("<p>new</p>\n").repeated(20000), shiftJis());
+    }
+    QCOMPARE(::chmod(dir.constData(), 0755), 0);
+    QCOMPARE(result.status, WriteStatus::WriteFailed);
+    QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    QVERIFY2(result.details.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.details));
+    QCOMPARE(folder.get("page.html"), old);
+    QCOMPARE(folder.entries(), QStringList{"page.html"});
 }
 
 void TestDocumentFile::writesThroughSymbolicLink_data()

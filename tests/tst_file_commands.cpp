@@ -6,16 +6,19 @@
 #include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/ordinary_user.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 // Makes the document modified by typing, as a user would.
@@ -141,6 +144,58 @@ private Q_SLOTS:
         QCOMPARE(Form1->DocumentPath(), path(QStringLiteral("page.html")));
     }
 
+    // After New the document has no name, and neither dialog offers the
+    // last one: Enter on the save dialog must not replace that file.
+    void dialogsOfferNoNameAfterNew_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << "save";
+        QTest::newRow("open") << "open";
+    }
+
+    void dialogsOfferNoNameAfterNew()
+    {
+        QFETCH(QString, command);
+        const QString opened = path(QStringLiteral("a.htm"));
+        const QString first = path(QStringLiteral("first.html"));
+        writeBytes(opened, "<P>a</P>\r\n");
+        QFile::remove(first);
+        createForms(QString());
+        whenModal(acceptFileDialog(opened));
+        Form1->Open1Click(nullptr);
+        whenModal(acceptFileDialog(first));
+        Form1->Save1Click(nullptr);
+        QCOMPARE(Form1->DocumentPath(), first);
+        Form1->New1Click(nullptr);
+        typeSomething();
+
+        QString offered = QStringLiteral("<no dialog>");
+        bool openAfterEnter = false;
+        ModalRecord question;
+        whenModal([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            offered = name ? name->text() : QStringLiteral("<no name field>");
+            if (command == QLatin1String("save")) {
+                whenModal(rejectDialog(), &question, 500);
+                QTest::keyClick(modal, Qt::Key_Return);
+                openAfterEnter = modal->isVisible();
+            }
+            rejectDialog()(modal);
+        });
+        if (command == QLatin1String("save")) {
+            Form1->Save2Click(nullptr);
+            QVERIFY2(!question.seen, qPrintable(question.text));
+            QVERIFY(openAfterEnter);
+            QVERIFY(Form1->Modified());
+        } else {
+            Form1->setModified(false);
+            Form1->Open1Click(nullptr);
+        }
+        QCOMPARE(offered, QString());
+        QCOMPARE(Form1->DocumentPath(), QString());
+        QCOMPARE(readBytes(first), QByteArray("<P>a</P>\r\n"));
+    }
+
     // Save on a document without a path is save as.
     void saveWithoutPath()
     {
@@ -208,19 +263,24 @@ private Q_SLOTS:
     }
 
     // Failed saves: a message that says what failed, nothing written, the
-    // old file whole, the document still modified.
+    // old file whole, the document still modified. Every file that cannot be
+    // opened for writing gets the one read-only message, its path below it;
+    // read-only holds for root too.
     void saveFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder does not exist") << "missing folder";
-        QTest::newRow("path is a folder") << "folder";
-        QTest::newRow("write fails midway") << "file size limit";
-        QTest::newRow("character Shift_JIS cannot hold") << "unencodable";
+        QTest::addColumn<bool>("cannotOpen");
+        QTest::newRow("folder does not exist") << "missing folder" << true;
+        QTest::newRow("path is a folder") << "folder" << true;
+        QTest::newRow("file mode 0444") << "read-only" << true;
+        QTest::newRow("write fails midway") << "file size limit" << false;
+        QTest::newRow("character Shift_JIS cannot hold") << "unencodable" << false;
     }
 
     void saveFailures()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, cannotOpen);
         QString target = path(QStringLiteral("fail-%1.html").arg(QTest::currentDataTag()));
         const QByteArray old("old contents\r\n");
         if (kind == QLatin1String("missing folder"))
@@ -233,6 +293,8 @@ private Q_SLOTS:
             QFile::remove(target);
             QVERIFY(QDir().mkdir(target));
         }
+        if (kind == QLatin1String("read-only"))
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
         typeSomething(kind == QLatin1String("unencodable") ? QStringLiteral("😀") : QStringLiteral("new"));
         if (kind == QLatin1String("file size limit")) {
             // Large enough to pass the limit set below.
@@ -249,7 +311,14 @@ private Q_SLOTS:
 
         QTRY_VERIFY(message.seen);
         QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
-        QVERIFY(!message.text.isEmpty());
+        const QString readOnly = QStringLiteral("読取専用のファイルです。\n上書きできません。");
+        if (cannotOpen) {
+            QCOMPARE(message.text, readOnly);
+            QVERIFY2(message.details.contains(QDir::toNativeSeparators(target)), qPrintable(message.details));
+        } else {
+            QVERIFY(!message.text.isEmpty());
+            QVERIFY(message.text != readOnly);
+        }
         QVERIFY(Form1->Modified());
         QCOMPARE(Form1->DocumentPath(), target);
         if (kind == QLatin1String("folder"))
@@ -263,6 +332,34 @@ private Q_SLOTS:
         // Nothing else was left in the folder either.
         const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral("*.html.*")}, QDir::Files);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
+    }
+
+    // A writable file in a folder that takes no new files is saved in place.
+    void savesInReadOnlyFolder()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("page.html"));
+        writeBytes(file, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        QVERIFY(OrdinaryUser::openWayTo(folder.path()));
+        QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+
+        createForms(file);
+        typeSomething(QStringLiteral("new "));
+        ModalRecord message;
+        whenModal(pressButton(QMessageBox::Ok), &message, 500);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            Form1->Save2Click(nullptr);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+        QVERIFY2(!message.seen, qPrintable(message.text + message.details));
+        QCOMPARE(readBytes(file), QByteArray("new old\r\n"));
+        QVERIFY(!Form1->Modified());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("page.html")});
     }
 
     // The change prompt: only when modified; OK saves (over the file, or via
@@ -361,6 +458,50 @@ private Q_SLOTS:
         QVERIFY(Form1->close());
         QTest::qWait(400);
         QVERIFY(!anything.seen);
+    }
+
+    // New passes over a template it cannot open without a word, and tells of
+    // a template whose content it refuses only once.
+    void unreadableTemplateIsSilentOnNew()
+    {
+        writeBytes(TemplateFile(), "<P>template</P>\r\n");
+        QVERIFY(QFile::setPermissions(TemplateFile(), QFile::Permissions()));
+        createForms(QString());
+
+        ModalRecord anything;
+        whenModal(pressButton(QMessageBox::Ok), &anything, 1000);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            if (!QFileInfo::exists(TemplateFile()))
+                QSKIP("the build folder is closed to other users");
+            Form1->New1Click(nullptr);
+            Form1->New1Click(nullptr);
+        }
+        QVERIFY2(!anything.seen, qPrintable(anything.text));
+        QCOMPARE(editorText(), DefaultDocument());
+        QVERIFY(QFile::setPermissions(TemplateFile(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    void refusedTemplateReportedOnce()
+    {
+        writeBytes(TemplateFile(), QByteArray("a\0b", 3));
+        int messages = 0;
+        std::function<void()> count = [&] {
+            whenModal([&](QWidget* modal) {
+                ++messages;
+                pressButton(QMessageBox::Ok)(modal);
+                count();
+            }, nullptr, 1000);
+        };
+        count();
+        createForms(QString());
+        QTRY_COMPARE(messages, 1);
+        Form1->New1Click(nullptr);
+        Form1->New1Click(nullptr);
+        QTest::qWait(300);
+        QCOMPARE(messages, 1);
+        QCOMPARE(editorText(), DefaultDocument());
     }
 
     // A document saved as UTF-8 stays UTF-8; a new one follows its template.

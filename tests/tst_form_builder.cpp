@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "app/Unit1.h"
@@ -335,6 +336,38 @@ private slots:
         });
         click(Form1, "ToolButtonForm1");
         QCOMPARE(shown, QString());
+    }
+
+    // There is no cancel button: Escape, wherever the focus is, leaves the
+    // dialog open with the form being built; Button1 then adds it.
+    void escapeKeepsTheForm_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"Edit1", "Edit4", "Editl1", "Editl3", "Memol1", "Editt1", "Editt3", "RichEdit1"})
+            QTest::newRow(field) << field;
+    }
+
+    void escapeKeepsTheForm()
+    {
+        QFETCH(QString, field);
+        bool openAfterEscape = false;
+        whenModal([&](QWidget* dialog) {
+            click(dialog, "ToolButton1");
+            auto* pages = child<QTabWidget>(dialog, QStringLiteral("PageControl1"));
+            QWidget* target = child(dialog, field);
+            for (int page = 0; page < pages->count(); ++page) {
+                if (pages->widget(page)->isAncestorOf(target))
+                    pages->setCurrentIndex(page);
+            }
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            openAfterEscape = dialog->isVisible();
+            click(dialog, "Button1");
+        });
+        click(Form1, "ToolButtonForm1");
+        QVERIFY(openAfterEscape);
+        QVERIFY(textOf(Form1->editor()).contains(QStringLiteral("<INPUT type=\"text\">\r\n</FORM>\r\n")));
     }
 
     // A form the document has no room for is refused and kept for the next try.

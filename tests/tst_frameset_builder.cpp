@@ -290,6 +290,39 @@ private slots:
                  Head.toLatin1() + "<FRAMESET cols=\"150,*\">\r\n<FRAME src=\"\">\r\n<FRAME src=\"\">\r\n" + TailBytes);
     }
 
+    // A file that cannot be opened for writing, for whatever reason, gets the
+    // read-only message with the path below it; nothing is written.
+    void unopenableFileReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file mode 0444") << "read-only";
+        QTest::newRow("folder does not exist") << "missing folder";
+    }
+
+    void unopenableFileReported()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("frames.html"));
+        ModalRecord message;
+        const auto answer = [&message] { whenModal(pressButton(QMessageBox::Ok), &message); };
+        if (kind == QLatin1String("read-only")) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+            old.close();
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            runBuilder(keepDefaults, saveReplacing(path, answer));
+            QCOMPARE(contentsOf(path), QByteArray("old"));
+        } else {
+            path = dir.filePath(QStringLiteral("gone/frames.html"));
+            runBuilder(keepDefaults, then(acceptFileDialog(path), answer));
+            QVERIFY(!QFile::exists(path));
+        }
+        QCOMPARE(message.title, QStringLiteral("書き込みエラー"));
+        QCOMPARE(message.text, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+        QVERIFY2(message.details.contains(QDir::toNativeSeparators(path)), qPrintable(message.details));
+    }
+
     // A character Shift_JIS has no code for is reported, and the file on disk
     // stays as it was.
     void unencodableCharacterReported()

@@ -19,9 +19,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 class MainWindowTest : public QObject
 {
@@ -127,6 +129,46 @@ private Q_SLOTS:
         QCOMPARE(editorText(), QStringLiteral("Hello"));
     }
 
+    // An undo changes the text: the document is modified afterwards, also
+    // when it is back to the text it was loaded with, so New still asks.
+    void undoSetsModified_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Undo2 on the menu bar") << "menu bar";
+        QTest::newRow("Undo1 in the context menu") << "context menu";
+        QTest::newRow("Ctrl+Z in the editor") << "keys";
+    }
+
+    void undoSetsModified()
+    {
+        QFETCH(QString, how);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->editor()->setPlainText(QStringLiteral("Hello"));
+        Form1->setModified(false);
+        selectRange(5, 5);
+        QTest::keyClick(Form1->editor(), Qt::Key_Exclam, Qt::NoModifier);
+        QCOMPARE(editorText(), QStringLiteral("Hello!"));
+
+        if (how == QLatin1String("menu bar")) {
+            QMenuBar* bar = Form1->menuBar();
+            auto* undo = Form1->findChild<QAction*>(QStringLiteral("Undo2"));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(undo).center());
+        } else if (how == QLatin1String("context menu")) {
+            Form1->findChild<QAction*>(QStringLiteral("Undo1"))->trigger();
+        } else {
+            QTest::keyClick(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(editorText(), QStringLiteral("Hello"));
+        QVERIFY(Form1->Modified());
+
+        ModalRecord prompt;
+        whenModal(pressButton(QMessageBox::Cancel), &prompt);
+        Form1->New1Click(nullptr);
+        QVERIFY(prompt.seen);
+        QCOMPARE(prompt.title, QStringLiteral("確認"));
+    }
+
     void cutCopyPaste()
     {
         Form1->editor()->setPlainText(QStringLiteral("one two"));
@@ -149,6 +191,70 @@ private Q_SLOTS:
         QCOMPARE(Form1->editor()->textCursor().position(), 4);
         Form1->findChild<QAction*>(QStringLiteral("Undo1"))->trigger();
         QCOMPARE(editorText(), QStringLiteral("one"));
+    }
+
+    // The forms' corners and font: the main window's frame (not its client
+    // area) at 190,105 as the version dialog's, which has the form font too.
+    void formsPlacedAndLettered()
+    {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(190, 105));
+        QCOMPARE(Form1->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(Form1->font().pixelSize(), 12);
+
+        QPoint versionCorner;
+        whenModal([&versionCorner](QWidget* modal) {
+            versionCorner = modal->frameGeometry().topLeft();
+            modal->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        Form1->About1Click(nullptr);
+        QCOMPARE(versionCorner, QPoint(190, 105));
+        for (const QWidget* widget : {static_cast<QWidget*>(VersionForm),
+                                      static_cast<QWidget*>(VersionForm->findChild<QLabel*>(QStringLiteral("Label1"))),
+                                      static_cast<QWidget*>(VersionForm->findChild<QLabel*>(QStringLiteral("Label2")))}) {
+            QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(widget->font().pixelSize(), 12);
+        }
+    }
+
+    // The palette is 54 pixels high: the page control 52, each tool bar 29.
+    // Within that every tab caption, picture and control is whole.
+    void paletteHeight()
+    {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCOMPARE(control("CoolBar1")->height(), 54);
+        auto* pages = control<QTabWidget>("PageControl1");
+        QCOMPARE(pages->height(), 52);
+        QCOMPARE(control("RichEdit1")->geometry().top(), control("CoolBar1")->geometry().bottom() + 1);
+
+        const QTabBar* tabs = pages->tabBar();
+        const QFontMetrics captionMetrics(tabs->font());
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect place = tabs->tabRect(tab);
+            QVERIFY2(place.height() >= captionMetrics.height() + 4, qPrintable(tabs->tabText(tab)));
+            QVERIFY2(place.width() > captionMetrics.horizontalAdvance(tabs->tabText(tab)), qPrintable(tabs->tabText(tab)));
+        }
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            auto* bar = pages->widget(page)->findChild<QToolBar*>();
+            QVERIFY(bar);
+            QCOMPARE(bar->height(), 29);
+            const int top = bar->mapTo(pages->widget(page), QPoint(0, 0)).y();
+            QVERIFY(top >= 0 && top + bar->height() <= pages->widget(page)->height());
+            QCOMPARE(bar->iconSize(), QSize(16, 16));
+            for (QWidget* item : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!item->isVisibleTo(bar) || item->objectName().isEmpty())
+                    continue;
+                const QString name = item->objectName();
+                QVERIFY2(bar->rect().contains(item->geometry()), qPrintable(name));
+                const int wanted = qMin(item->sizeHint().height(), item->maximumHeight());
+                QVERIFY2(item->height() >= wanted, qPrintable(name));
+                if (auto* button = qobject_cast<QToolButton*>(item))
+                    QVERIFY2(button->height() >= 16 + 4 && button->width() >= 16 + 4, qPrintable(name));
+            }
+        }
     }
 
     // The same dialog both times, with the same texts.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -45,6 +46,8 @@ private slots:
     void documentWithoutPath();
     void vanishedDocumentStopsTheCommand_data();
     void vanishedDocumentStopsTheCommand();
+    void documentSelectedAtOnceInLargeFolder_data();
+    void documentSelectedAtOnceInLargeFolder();
 
 private:
     // site/news/today.html is the document.
@@ -328,6 +331,40 @@ void PathChooserTest::vanishedDocumentStopsTheCommand()
     QCOMPARE(path->text(), QStringLiteral("img/old.gif"));
 
     QCOMPARE(chooserShown.shows, 0);
+}
+
+void PathChooserTest::documentSelectedAtOnceInLargeFolder_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::newRow("1000 files") << 1000;
+    QTest::newRow("5000 files") << 5000;
+}
+
+// The folder is read in the background; the document's file must be
+// selected all the same when the dialog comes up, so OK at once gives it.
+void PathChooserTest::documentSelectedAtOnceInLargeFolder()
+{
+    QFETCH(int, files);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < files; ++i) {
+        QFile file(dir.filePath(QStringLiteral("page%1.html").arg(i, 5, 10, QLatin1Char('0'))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString document = dir.filePath(QStringLiteral("page02500x.html"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    createForms(document);
+
+    for (int opening = 1; opening <= 3; ++opening) {
+        whenModal([](QWidget* chooser) {
+            QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+        });
+        const TForm1::PathChoice choice = Form1->ChoosePath();
+        QCOMPARE(choice.outcome, Outcome::Chosen);
+        QCOMPARE(choice.path, QStringLiteral("page02500x.html"));
+    }
 }
 
 QTEST_MAIN(PathChooserTest)

@@ -7,9 +7,11 @@
 #include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/ordinary_user.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,40 @@ private Q_SLOTS:
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), fileBytes);  // never touched
         }
+    }
+
+    // A template or an argument's file that does not open (no permission to
+    // read it) is passed over without a word, as a missing one is; the
+    // caption still names the argument.
+    void unreadableFileIsSilent_data()
+    {
+        QTest::addColumn<bool>("asArgument");
+        QTest::newRow("template") << false;
+        QTest::newRow("argument") << true;
+    }
+
+    void unreadableFileIsSilent()
+    {
+        QFETCH(bool, asArgument);
+        const QString file = asArgument ? dir.filePath(QStringLiteral("locked.html")) : TemplateFile();
+        writeBytes(file, "<P>locked</P>\r\n");
+        QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        QVERIFY(OrdinaryUser::openWayTo(dir.path()));
+
+        ModalRecord anything;
+        whenModal(pressButton(QMessageBox::Ok), &anything, 1000);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            if (!QFileInfo::exists(file))
+                QSKIP("the build folder is closed to other users");
+            createForms(asArgument ? file : QString());
+        }
+        QTest::qWait(300);  // a message would come up once the event loop runs
+        QVERIFY2(!anything.seen, qPrintable(anything.text));
+        QCOMPARE(editorText(), DefaultDocument());
+        QCOMPARE(Form1->DocumentPath(), asArgument ? file : QString());
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
     }
 
     // A relative argument opens relative to the current folder and stands in

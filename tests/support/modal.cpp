@@ -213,8 +213,10 @@ void whenModal(ModalAction action, ModalRecord* record, int timeoutMs)
             record->seen = true;
             record->title = modal->windowTitle();
             record->className = QString::fromLatin1(modal->metaObject()->className());
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 record->text = box->text();
+                record->details = box->informativeText();
+            }
             if (auto* colours = qobject_cast<QColorDialog*>(modal))
                 record->colour = colours->currentColor();
         }

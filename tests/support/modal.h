@@ -22,6 +22,7 @@ struct ModalRecord {
     bool seen = false;
     QString title;
     QString text;          // message boxes only
+    QString details;       // message boxes only: the informative text
     QString className;
     QColor colour;         // colour dialogs only: the colour it opened on
 
