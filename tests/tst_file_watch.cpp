@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "app/notice_bar.h"
 #include "support/app_fixture.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -24,19 +25,6 @@ namespace {
 
 const QByteArray Ours("<P>one</P>\r\n");
 const QByteArray Theirs("<P>two</P>\r\n");  // same size as Ours
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 void typeSomething()
 {
@@ -63,15 +51,21 @@ QString question(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-// Runs `save` and reports the message box it showed, if any, answering it
-// with `answer`.
-ModalRecord saveAnswering(const std::function<void()>& save, QMessageBox::StandardButton answer)
+// What the message box that `save` showed said, if it showed one.
+struct Asked {
+    bool seen = false;
+    QString title;
+    QString text;
+};
+
+// Runs `save`, answering its message box, if any, with `answer`.
+Asked saveAnswering(const std::function<void()>& save, QMessageBox::StandardButton answer)
 {
     ModalRecord record;
     whenModal(pressButton(answer), &record);
     save();
     cancelPendingModals();
-    return record;
+    return Asked{record.seen, record.title, record.text};
 }
 
 // What another program does to the file.
@@ -179,14 +173,14 @@ private Q_SLOTS:
         QVERIFY(!offers("ReloadButton"));
         QVERIFY(!offers("IgnoreButton"));
 
-        const ModalRecord cancelled = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Cancel);
+        const Asked cancelled = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Cancel);
         QVERIFY(cancelled.seen);
         QCOMPARE(cancelled.title, QStringLiteral("確認"));
         QCOMPARE(cancelled.text, question(file));
         QVERIFY(Form1->Modified());
         QCOMPARE(readBytes(file), theirs);  // a deleted file stays deleted
 
-        const ModalRecord confirmed = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok);
+        const Asked confirmed = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok);
         QVERIFY(confirmed.seen);
         QCOMPARE(readBytes(file), "x" + Ours);
         QVERIFY(!Form1->Modified());

@@ -312,7 +312,7 @@ private slots:
             old.close();
             QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
             runBuilder(keepDefaults, saveReplacing(path, answer));
-            QCOMPARE(contentsOf(path), QByteArray("old"));
+            QCOMPARE(readBytes(path), QByteArray("old"));
         } else {
             path = dir.filePath(QStringLiteral("gone/frames.html"));
             runBuilder(keepDefaults, then(acceptFileDialog(path), answer));

@@ -324,9 +324,8 @@ void OptionControlsTest::cancelUnchecksColourBox()
             pressSpace(colourBox);
     };
     QSignalSpy changes(colourBox, &QCheckBox::stateChanged);
-    QColor openedOn;
     ModalRecord cancelled;
-    whenModal(answerColourDialog(QColor(), &openedOn), &cancelled);
+    whenModal(chooseColour(QColor()), &cancelled);
     tick();
     QVERIFY(cancelled.seen);
     QCOMPARE(colourBox->checkState(), Qt::Unchecked);
@@ -334,7 +333,7 @@ void OptionControlsTest::cancelUnchecksColourBox()
     QCOMPARE(changes.count(), 2);  // checked, then unchecked again; no second dialog
 
     ModalRecord asked;
-    whenModal(answerColourDialog(QColor(Qt::red), &openedOn), &asked);
+    whenModal(chooseColour(QColor(Qt::red)), &asked);
     tick();
     QVERIFY(asked.seen);
     QCOMPARE(colourBox->checkState(), Qt::Checked);

@@ -8,6 +8,7 @@
 #include "app/recovery.h"
 #include "app/recovery_copy.h"
 #include "support/app_fixture.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -26,19 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 int modeOf(const QString& path)
 {
