@@ -93,6 +93,11 @@ HtmlHighlighter::HtmlHighlighter(QPlainTextEdit* editor)
     idle_.setSingleShot(true);
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, &HtmlHighlighter::colourPending);
+    // Qt would colour the whole document once the event loop runs, and
+    // leave every change alone until then; a short one is coloured now, so
+    // that a document loaded next is coloured a pass at a time.
+    if (document()->blockCount() <= LinesPerPass)
+        rehighlight();
 }
 
 HtmlHighlighter::~HtmlHighlighter()
@@ -219,7 +224,12 @@ bool HtmlHighlighter::eventFilter(QObject* watched, QEvent* event)
         const bool dark = isDark(static_cast<QWidget*>(watched)->palette());
         if (dark != dark_) {
             chooseColours(dark);
+            auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
+            if (layout)
+                layout->hold();
             rehighlight();
+            if (layout)
+                layout->release(true);
             pendingFirst_ = QTextCursor();
             pendingLast_ = QTextCursor();
         }
