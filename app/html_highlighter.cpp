@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -26,17 +27,18 @@ public:
 
     // Outside an edit Qt hands each coloured line to the layout on its own,
     // and each would repaint the view. While held, the lines are gathered;
-    // at release they are handed on as one span, or, when none of them is on
-    // screen, not at all: a line is laid out again when it is next shown.
+    // at release they are handed on as one span, or not at all when the span
+    // misses [shownFrom, shownEnd), what the view shows: a line is laid out
+    // again when it is next shown.
     void hold() { held_ = true; }
-    void release(bool onScreen)
+    void release(int shownFrom, int shownEnd)
     {
         held_ = false;
         if (heldFrom_ < 0)
             return;
         const int from = heldFrom_;
         heldFrom_ = -1;
-        if (onScreen)
+        if (from < shownEnd && heldEnd_ > shownFrom)
             QPlainTextDocumentLayout::documentChanged(from, 0, heldEnd_ - from);
     }
 
@@ -145,11 +147,11 @@ void HtmlHighlighter::colourChange(int from, int charsRemoved, int charsAdded)
     if (!document())
         return;
     const QTextBlock first = document()->findBlock(from);
+    if (!first.isValid())
+        return;
     QTextBlock last = document()->findBlock(from + charsAdded);
     if (!last.isValid())
         last = document()->lastBlock();
-    if (!first.isValid())
-        return;
     if (last.blockNumber() - first.blockNumber() < LinesPerPass) {
         colour(from, charsRemoved, charsAdded);
         return;
@@ -186,19 +188,20 @@ void HtmlHighlighter::colourPending()
         passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
         colourLater(passLast.next(), last);
     }
-    bool onScreen = true;
+    int shownFrom = 0;
+    int shownEnd = std::numeric_limits<int>::max();
     if (editor_) {
         const QRect view = editor_->viewport()->rect();
-        const int top = editor_->cursorForPosition(view.topLeft()).blockNumber();
-        const int bottom = editor_->cursorForPosition(view.bottomLeft()).blockNumber();
-        onScreen = passLast.blockNumber() >= top && first.blockNumber() <= bottom;
+        shownFrom = editor_->cursorForPosition(view.topLeft()).block().position();
+        const QTextBlock bottom = editor_->cursorForPosition(view.bottomLeft()).block();
+        shownEnd = bottom.position() + bottom.length();
     }
     auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
     if (layout)
         layout->hold();
     colour(first.position(), 0, passLast.position() - first.position());
     if (layout)
-        layout->release(onScreen);
+        layout->release(shownFrom, shownEnd);
 }
 
 void HtmlHighlighter::highlightBlock(const QString& text)
@@ -229,7 +232,7 @@ bool HtmlHighlighter::eventFilter(QObject* watched, QEvent* event)
                 layout->hold();
             rehighlight();
             if (layout)
-                layout->release(true);
+                layout->release(0, std::numeric_limits<int>::max());
             pendingFirst_ = QTextCursor();
             pendingLast_ = QTextCursor();
         }
