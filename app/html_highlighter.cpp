@@ -3,26 +3,66 @@
 #include <QEvent>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 // Colouring a line marks the whole line as changed, and the document merges
 // that with the edit; the plain text layout then counts the span's old and
 // new lengths together, takes the next line for changed as well, and
-// repaints the whole view on every key. In the document as it now stands
-// only [from, from + added) changed, so that is all this layout is told.
+// repaints the whole view on every key. After an edit only [from, from +
+// added) of the document as it now stands changed, so that is all this
+// layout is told.
 class LineLayout : public QPlainTextDocumentLayout
 {
 public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    explicit LineLayout(QTextDocument* document)
+        : QPlainTextDocumentLayout(document)
+    {
+        connect(document, &QTextDocument::contentsChange, this, [this] { afterEdit_ = true; });
+    }
+
+    // Outside an edit Qt hands each coloured line to the layout on its own,
+    // and each would repaint the view. While held, the lines are gathered;
+    // at release they are handed on as one span, or not at all when the span
+    // misses [shownFrom, shownEnd), what the view shows: a line is laid out
+    // again when it is next shown.
+    void hold() { held_ = true; }
+    void release(int shownFrom, int shownEnd)
+    {
+        held_ = false;
+        if (heldFrom_ < 0)
+            return;
+        const int from = heldFrom_;
+        heldFrom_ = -1;
+        if (from < shownEnd && heldEnd_ > shownFrom)
+            QPlainTextDocumentLayout::documentChanged(from, 0, heldEnd_ - from);
+    }
 
 protected:
-    void documentChanged(int from, int, int charsAdded) override
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
     {
-        QPlainTextDocumentLayout::documentChanged(from, 0, std::max(charsAdded, 1));
+        if (held_) {
+            heldFrom_ = heldFrom_ < 0 ? from : std::min(heldFrom_, from);
+            heldEnd_ = std::max(heldEnd_, from + charsAdded);
+            return;
+        }
+        if (afterEdit_) {
+            afterEdit_ = false;
+            charsRemoved = 0;
+            charsAdded = std::max(charsAdded, 1);
+        }
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     }
+
+private:
+    bool afterEdit_ = false;
+    bool held_ = false;
+    int heldFrom_ = -1;
+    int heldEnd_ = 0;
 };
 
 QTextDocument* withLineLayout(QPlainTextEdit* editor)
@@ -42,10 +82,32 @@ bool isDark(const QPalette& palette)
 
 HtmlHighlighter::HtmlHighlighter(QPlainTextEdit* editor)
     : QSyntaxHighlighter(withLineLayout(editor))
+    , editor_(editor)
 {
     setObjectName(QStringLiteral("HtmlHighlighter"));
     chooseColours(isDark(editor->palette()));
     editor->installEventFilter(this);
+    // Qt colours every changed line before the edit returns; this one
+    // decides how much of a change to colour at once.
+    disconnect(document(), SIGNAL(contentsChange(int,int,int)), this,
+               SLOT(_q_reformatBlocks(int,int,int)));
+    connect(document(), &QTextDocument::contentsChange, this, &HtmlHighlighter::colourChange);
+    idle_.setSingleShot(true);
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, &HtmlHighlighter::colourPending);
+    // Qt would colour the whole document once the event loop runs, and
+    // leave every change alone until then; a short one is coloured now, so
+    // that a document loaded next is coloured a pass at a time.
+    if (document()->blockCount() <= LinesPerPass)
+        rehighlight();
+}
+
+HtmlHighlighter::~HtmlHighlighter()
+{
+    // Qt takes the colours off the document as it lets go of it: an edit
+    // this class must no longer hear of.
+    if (document())
+        disconnect(document(), &QTextDocument::contentsChange, this, &HtmlHighlighter::colourChange);
 }
 
 void HtmlHighlighter::chooseColours(bool dark)
@@ -72,8 +134,87 @@ void HtmlHighlighter::chooseColours(bool dark)
     }
 }
 
+void HtmlHighlighter::colour(int from, int charsRemoved, int charsAdded)
+{
+    linesLeft_ = LinesPerPass;
+    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
+                              Q_ARG(int, charsRemoved), Q_ARG(int, charsAdded));
+    linesLeft_ = -1;
+}
+
+void HtmlHighlighter::colourChange(int from, int charsRemoved, int charsAdded)
+{
+    if (!document())
+        return;
+    const QTextBlock first = document()->findBlock(from);
+    if (!first.isValid())
+        return;
+    QTextBlock last = document()->findBlock(from + charsAdded);
+    if (!last.isValid())
+        last = document()->lastBlock();
+    if (last.blockNumber() - first.blockNumber() < LinesPerPass) {
+        colour(from, charsRemoved, charsAdded);
+        return;
+    }
+    const QTextBlock passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
+    colourLater(passLast.next(), last);
+    colour(first.position(), 0, passLast.position() - first.position());
+}
+
+void HtmlHighlighter::colourLater(const QTextBlock& first, const QTextBlock& last)
+{
+    if (pendingFirst_.isNull()) {
+        pendingFirst_ = QTextCursor(first);
+        pendingLast_ = QTextCursor(last);
+    } else {
+        if (first.position() < pendingFirst_.position())
+            pendingFirst_.setPosition(first.position());
+        if (last.position() > pendingLast_.position())
+            pendingLast_.setPosition(last.position());
+    }
+    idle_.start();
+}
+
+void HtmlHighlighter::colourPending()
+{
+    if (pendingFirst_.isNull() || !document())
+        return;
+    const QTextBlock first = pendingFirst_.block();
+    const QTextBlock last = pendingLast_.block();
+    pendingFirst_ = QTextCursor();
+    pendingLast_ = QTextCursor();
+    QTextBlock passLast = last.blockNumber() < first.blockNumber() ? first : last;
+    if (passLast.blockNumber() - first.blockNumber() >= LinesPerPass) {
+        passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
+        colourLater(passLast.next(), last);
+    }
+    int shownFrom = 0;
+    int shownEnd = std::numeric_limits<int>::max();
+    if (editor_) {
+        const QRect view = editor_->viewport()->rect();
+        shownFrom = editor_->cursorForPosition(view.topLeft()).block().position();
+        const QTextBlock bottom = editor_->cursorForPosition(view.bottomLeft()).block();
+        shownEnd = bottom.position() + bottom.length();
+    }
+    auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
+    if (layout)
+        layout->hold();
+    colour(first.position(), 0, passLast.position() - first.position());
+    if (layout)
+        layout->release(shownFrom, shownEnd);
+}
+
 void HtmlHighlighter::highlightBlock(const QString& text)
 {
+    if (linesLeft_ == 0) {
+        // The pass has coloured its share. Keeping the line's old state ends
+        // it here; the line and those after it are coloured later.
+        setCurrentBlockState(currentBlockState());
+        colourLater(currentBlock(), currentBlock());
+        return;
+    }
+    if (linesLeft_ > 0)
+        --linesLeft_;
     const HtmlLineScan scan = scanHtmlLine(text, previousBlockState());
     for (const HtmlRun& run : scan.runs)
         setFormat(run.start, run.length, formats_[size_t(run.kind)]);
@@ -86,7 +227,14 @@ bool HtmlHighlighter::eventFilter(QObject* watched, QEvent* event)
         const bool dark = isDark(static_cast<QWidget*>(watched)->palette());
         if (dark != dark_) {
             chooseColours(dark);
+            auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
+            if (layout)
+                layout->hold();
             rehighlight();
+            if (layout)
+                layout->release(0, std::numeric_limits<int>::max());
+            pendingFirst_ = QTextCursor();
+            pendingLast_ = QTextCursor();
         }
     }
     return QSyntaxHighlighter::eventFilter(watched, event);

@@ -3,7 +3,8 @@
 // same size), and with pelto's editor with its colours switched off. Build it
 // in a Release tree and run:
 //   QT_QPA_PLATFORM=offscreen ./bench_html_highlighter -median 9
-// The last lines give the median of every case and the ratios.
+// The last lines give the medians and ratios: until the change is on screen,
+// and ("settled") until the colouring left for idle time is done as well.
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "rules/document_file.h"
@@ -100,12 +101,21 @@ private:
     // Colours on for pelto, off for the row that measures pelto without them.
     void prepare(Side side)
     {
-        QTextDocument* document = Form1->editor()->document();
-        if (side == Side::Uncoloured && highlighter->document())
-            highlighter->setDocument(nullptr);
-        if (side == Side::Coloured && !highlighter->document())
-            highlighter->setDocument(document);
-        QCoreApplication::processEvents();  // a late full colouring, not measured
+        DocumentEditor* editor = Form1->editor();
+        if (side == Side::Uncoloured && highlighter) {
+            delete highlighter;
+            highlighter = nullptr;
+        }
+        if (side == Side::Coloured && !highlighter)
+            highlighter = new HtmlHighlighter(editor);
+        settle();
+    }
+
+    // Lets colouring left for idle time finish: not part of what is measured.
+    static void settle()
+    {
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
     }
 
     static QByteArray key(const char* name, Side side)
@@ -113,9 +123,10 @@ private:
         return QByteArray(name) + '\t' + SideNames[int(side)];
     }
 
-    void record(Side side, const Stopwatch& watch)
+    // `settled`: once colouring left for idle time has finished too.
+    void record(Side side, const Stopwatch& watch, bool settled = false)
     {
-        const QByteArray here = key(QTest::currentTestFunction(), side);
+        const QByteArray here = key(QTest::currentTestFunction(), side) + (settled ? " settled" : "");
         wallNanos[here] << watch.wallNanos();
         cpuNanos[here] << watch.cpuNanos();
     }
@@ -139,7 +150,7 @@ private:
         cursor.setPosition(position);
         editor->setTextCursor(cursor);
         editor->ensureCursorVisible();
-        QCoreApplication::processEvents();
+        settle();
     }
 
     static void sides()
@@ -180,16 +191,19 @@ private Q_SLOTS:
         bare.reset();
         destroyForms();
         for (const char* name : {"openLargest", "typeInMiddle", "openCommentAtTop", "largestTable"}) {
-            for (const auto* times : {&wallNanos, &cpuNanos}) {
-                const double bareMs = medianMs(times->value(key(name, Side::Bare)));
-                const double offMs = medianMs(times->value(key(name, Side::Uncoloured)));
-                const double onMs = medianMs(times->value(key(name, Side::Coloured)));
-                if (bareMs <= 0 || onMs <= 0)
-                    continue;
-                qInfo("%-16s %s median ms: bare %.3f, colours off %.3f, pelto %.3f; "
-                      "pelto/bare %.2f, pelto/colours off %.2f",
-                      name, times == &wallNanos ? "wall" : "cpu ", bareMs, offMs, onMs,
-                      onMs / bareMs, offMs > 0 ? onMs / offMs : 0.0);
+            for (const char* when : {"", " settled"}) {
+                for (const auto* times : {&wallNanos, &cpuNanos}) {
+                    auto median = [&](Side side) { return medianMs(times->value(key(name, side) + when)); };
+                    const double bareMs = median(Side::Bare);
+                    const double offMs = median(Side::Uncoloured);
+                    const double onMs = median(Side::Coloured);
+                    if (bareMs <= 0 || onMs <= 0)
+                        continue;
+                    qInfo("%-16s%-8s %s median ms: bare %.3f, colours off %.3f, pelto %.3f; "
+                          "pelto/bare %.2f, pelto/colours off %.2f",
+                          name, when, times == &wallNanos ? "wall" : "cpu ", bareMs, offMs, onMs,
+                          onMs / bareMs, offMs > 0 ? onMs / offMs : 0.0);
+                }
             }
         }
     }
@@ -206,6 +220,8 @@ private Q_SLOTS:
             open(side);
             QCoreApplication::processEvents();
             record(side, watch);
+            settle();
+            record(side, watch, true);
         }
         QCOMPARE(documentLength(editorFor(side)->document()->toRawText()), MaxDocumentLength);
     }
@@ -250,12 +266,14 @@ private Q_SLOTS:
         end.movePosition(QTextCursor::End);
         end.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
         end.removeSelectedText();
-        QCoreApplication::processEvents();
+        settle();
         QBENCHMARK_ONCE {
             const Stopwatch watch;
             QTest::keyClicks(editor, QStringLiteral("<!--"));
             QCoreApplication::processEvents();
             record(side, watch);
+            settle();
+            record(side, watch, true);
         }
         QVERIFY(editor->document()->begin().text().startsWith(QStringLiteral("<!--")));
     }
@@ -275,7 +293,7 @@ private Q_SLOTS:
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(int(DefaultDocument().indexOf(QStringLiteral("<BODY>\n")) + 7));
         editor->setTextCursor(cursor);
-        QCoreApplication::processEvents();
+        settle();
         QBENCHMARK_ONCE {
             const Stopwatch watch;
             if (side == Side::Bare) {
@@ -293,6 +311,8 @@ private Q_SLOTS:
             }
             QCoreApplication::processEvents();
             record(side, watch);
+            settle();
+            record(side, watch, true);
         }
         QCOMPARE(documentLength(editor->document()->toRawText()),
                  documentLength(DefaultDocument()) + 19 + 200 * (13 + 12 * 200) + 8);

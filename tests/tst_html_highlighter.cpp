@@ -51,6 +51,22 @@ QString shownKinds(const QTextDocument* document, const HtmlHighlighter* highlig
     return shown;
 }
 
+// The colours a fresh scan of the whole text gives, in the same letters.
+QString scannedKinds(const QString& text)
+{
+    QStringList shown;
+    int state = HtmlTextState;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const HtmlLineScan scan = scanHtmlLine(line, state);
+        QString lineKinds(line.size(), QLatin1Char('.'));
+        for (const HtmlRun& run : scan.runs)
+            lineKinds.replace(run.start, run.length, QString(run.length, QLatin1Char(letterOf(run.kind))));
+        shown << lineKinds;
+        state = scan.state;
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
 double luminance(const QColor& colour)
 {
     auto channel = [](double c) {
@@ -169,11 +185,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, kinds);
-        QStringList shown;
+        QCOMPARE(scannedKinds(text), kinds);
         int state = HtmlTextState;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const HtmlLineScan scan = scanHtmlLine(line, state);
-            QString lineKinds(line.size(), QLatin1Char('.'));
             int end = 0;
             for (int i = 0; i < scan.runs.size(); ++i) {
                 const HtmlRun& run = scan.runs[i];
@@ -181,14 +196,10 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("run %1 of \"%2\"").arg(i).arg(line)));
                 if (i > 0 && run.start == end)
                     QVERIFY2(run.kind != scan.runs[i - 1].kind, "neighbours of one kind not merged");
-                for (int c = run.start; c < run.start + run.length; ++c)
-                    lineKinds[c] = QLatin1Char(letterOf(run.kind));
                 end = run.start + run.length;
             }
-            shown << lineKinds;
             state = scan.state;
         }
-        QCOMPARE(shown.join(QLatin1Char('\n')), kinds);
     }
 
     // Through a real editor: the formats the lines will be drawn with.
@@ -241,6 +252,49 @@ private Q_SLOTS:
         QTest::keyClick(&editor, Qt::Key_Delete);
         QCOMPARE(shownKinds(editor.document(), highlighter),
                  QStringLiteral("ttt...tttt\nttt...tttt...\nttt.....tttt\nttt....tttt"));
+    }
+
+    // A change of more lines than one pass colours the lines at the change at
+    // once and the rest when idle; edits made before that is done, above,
+    // inside and below the lines still to colour, end in the same colours as
+    // a fresh scan of the final text.
+    void largeChangesColouredInPasses()
+    {
+        QPlainTextEdit editor;
+        auto* highlighter = new HtmlHighlighter(&editor);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const int lines = 3 * HtmlHighlighter::LinesPerPass + 10;
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("<td class=\"c%1\">&amp;%1</td>").arg(i);
+        editor.setPlainText(text.join(QLatin1Char('\n')));
+        const QTextDocument* document = editor.document();
+        auto shownLine = [&](int line) {
+            return shownKinds(document, highlighter).section(QLatin1Char('\n'), line, line);
+        };
+        auto scannedLine = [&](int line) {
+            return scannedKinds(editor.toPlainText()).section(QLatin1Char('\n'), line, line);
+        };
+        QCOMPARE(shownLine(0), scannedLine(0));
+        QCOMPARE(shownLine(HtmlHighlighter::LinesPerPass - 1), scannedLine(HtmlHighlighter::LinesPerPass - 1));
+        QTRY_COMPARE(shownKinds(document, highlighter), scannedKinds(editor.toPlainText()));
+
+        // A comment opened at the top: the lines near it turn at once.
+        editor.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&editor, QStringLiteral("<!--"));
+        QCOMPARE(shownLine(1), QString(scannedLine(1).size(), QLatin1Char('c')));
+        // Closed again lower down and opened at the bottom, before the
+        // colours of the first edit have reached there.
+        QTextCursor middle(editor.document()->findBlockByNumber(lines / 2));
+        middle.insertText(QStringLiteral("-->"));
+        QTextCursor end(editor.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("\n<!-- <b>\n<i>"));
+        // And a large insertion in the middle of it all.
+        QTextCursor inside(editor.document()->findBlockByNumber(lines / 4));
+        inside.insertText(text.mid(0, 2 * HtmlHighlighter::LinesPerPass).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QTRY_COMPARE(shownKinds(document, highlighter), scannedKinds(editor.toPlainText()));
     }
 
     // Every colour reads on the editor's background, light or dark, and a
