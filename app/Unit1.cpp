@@ -4,6 +4,7 @@
 #include "app/document_editor.h"
 #include "app/message_box.h"
 #include "app/page_scroller.h"
+#include "app/preview_pane.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,6 +75,10 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 
     buildMenus();
     buildPalette();
+    // The preview takes its place beside the editor and reads the document through this.
+    new PreviewPane(this, RichEdit1, [this] {
+        return DocumentFacts{DocumentPath(), documentFormat_, Modified()};
+    });
 
     setWindowTitle(CaptionPrefix);
     loadStartDocument(documentArgument);
