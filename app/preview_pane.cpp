@@ -130,6 +130,10 @@ void PreviewPane::setShown(bool shown)
         const int half = splitter_->width() / 2;
         splitter_->setSizes({half, splitter_->width() - half});
     }
+    // Give the view its width now: a page laid out at another width would
+    // be laid out again, a slice per event, while the user types.
+    splitter_->refresh();
+    side_->layout()->activate();
     if (stale_)
         refresh();
 }

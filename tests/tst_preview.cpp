@@ -136,6 +136,12 @@ private Q_SLOTS:
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
         QVERIFY(preview()->isVisible());
         QVERIFY(button->isChecked());
+        // The page was laid out at the pane's real width, not again later
+        // (a second layout of a large page runs while the user types).
+        const qreal laidOut = preview()->document()->textWidth();
+        QCoreApplication::processEvents();
+        QCOMPARE(preview()->document()->textWidth(), laidOut);
+        QVERIFY(laidOut > Form1->width() / 4);
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
         QVERIFY(!preview()->isVisible());
         QVERIFY(!button->isChecked());
