@@ -8,6 +8,7 @@
 #include "app/html_highlighter.h"
 #include "app/page_scroller.h"
 #include "app/palette_style.h"
+#include "app/preview_pane.h"
 #include "app/status_bar.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
@@ -91,6 +92,10 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
                                      [this](const ReadResult& read) { setDocument(read.text, read.format); }},
                                     this);
     setStatusBar(status_);
+    // The preview takes its place beside the editor and reads the document through this.
+    new PreviewPane(this, RichEdit1, [this] {
+        return DocumentFacts{DocumentPath(), documentFormat_, Modified()};
+    });
 
     setWindowTitle(CaptionPrefix);
     loadStartDocument(documentArgument);

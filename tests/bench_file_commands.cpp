@@ -7,6 +7,7 @@
 #include "app/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
+#include "support/large_document.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -24,18 +25,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const int lines = 10000;
-        const int perLine = MaxDocumentLength / lines - 1;  // one character for the break
-        const QString kana = QStringLiteral("日本語のテキストとタグ<P>あいうえお漢字カタカナ");
-        QString text;
-        for (int i = 0; i < lines; ++i) {
-            QString line;
-            while (line.size() < perLine)
-                line += kana;
-            line.truncate(perLine);
-            text += line + QLatin1Char('\n');
-        }
-        text += QString(MaxDocumentLength - documentLength(text), QLatin1Char('x'));
+        const QString text = largeDocument();
         QCOMPARE(documentLength(text), MaxDocumentLength);
         const EncodeResult encoded = encodeDocument(text, FileFormat());
         QVERIFY(encoded.ok);

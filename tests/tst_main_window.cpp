@@ -82,7 +82,13 @@ private Q_SLOTS:
             items << a->objectName() + QLatin1Char('=') + a->text();
         QCOMPARE(items, (QStringList{"Undo1=元に戻す", "Cut1=切り取り", "Copy1=コピー",
                                      "Paste1=貼り付け"}));
-        for (QAction* a : Form1->findChildren<QAction*>())
+        // No menu item has a shortcut (window actions outside the menus may).
+        QList<QAction*> menuItems = bar + popup->actions();
+        for (QAction* a : bar) {
+            if (a->menu())
+                menuItems += a->menu()->actions();
+        }
+        for (QAction* a : menuItems)
             QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
     }
 

@@ -1,0 +1,95 @@
+#include "app/open_in_browser.h"
+
+#include "app/document.h"
+#include "app/message_box.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWidget>
+
+BrowserOpener::BrowserOpener(QWidget* parent, DocumentFactsSource facts)
+    : QObject(parent)
+    , window_(parent)
+    , facts_(std::move(facts))
+    , opener_(&QDesktopServices::openUrl)
+{
+    setObjectName(QStringLiteral("BrowserOpener"));
+}
+
+BrowserOpener::~BrowserOpener() = default;
+
+QString BrowserOpener::copyFolder() const
+{
+    return copies_ ? copies_->path() : QString();
+}
+
+bool BrowserOpener::openDocument(const QString& rawText)
+{
+    const DocumentFacts facts = facts_();
+    // The file on disk is the page only while the editor matches it.
+    if (!facts.path.isEmpty() && !facts.modified && QFileInfo(facts.path).isFile())
+        return open(QUrl::fromLocalFile(QFileInfo(facts.path).absoluteFilePath()));
+    const QString copy = writeCopy(rawText, facts);
+    if (copy.isEmpty())
+        return false;
+    return open(QUrl::fromLocalFile(copy));
+}
+
+bool BrowserOpener::openLink(const QUrl& url)
+{
+    return open(url);
+}
+
+QString BrowserOpener::writeCopy(const QString& rawText, const DocumentFacts& facts)
+{
+    // The bytes a save would write, so the browser reads the page's own
+    // encoding declaration against matching bytes.
+    const EncodeResult encoded = encodeDocument(rawText, facts.format);
+    if (!encoded.ok) {
+        showMessage(window_, encoded.error, Caption::WriteError);
+        return {};
+    }
+    if (!copies_) {
+        // QTemporaryDir makes the folder readable by its owner alone.
+        auto dir = std::make_unique<QTemporaryDir>(
+            QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                .filePath(QStringLiteral("pelto-XXXXXX")));
+        if (!dir->isValid()) {
+            showMessage(window_,
+                        QStringLiteral("一時フォルダを作成できません。\n%1").arg(dir->errorString()),
+                        Caption::WriteError);
+            return {};
+        }
+        copies_ = std::move(dir);
+    }
+    // The document's own name keeps the browser's tab recognisable.
+    const QString name = facts.path.isEmpty()
+        ? QStringLiteral("untitled.html")
+        : withHtmlExtension(QFileInfo(facts.path).fileName());
+    const QString path = QDir(copies_->path()).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size()
+        || !file.commit()) {
+        showMessage(window_,
+                    QStringLiteral("%1 に書き込めません。\n%2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()),
+                    Caption::WriteError);
+        return {};
+    }
+    return path;
+}
+
+bool BrowserOpener::open(const QUrl& url)
+{
+    if (opener_(url))
+        return true;
+    const QString shown =
+        url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    showMessage(window_, QStringLiteral("ブラウザを起動できませんでした。\n%1").arg(shown),
+                Caption::Confirm);
+    return false;
+}
