@@ -1,7 +1,7 @@
 #include "app/open_in_browser.h"
 
 #include "app/document.h"
-#include "app/message_box.h"
+#include "insert/message_box.h"
 
 #include <QDesktopServices>
 #include <QDir>

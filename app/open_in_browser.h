@@ -1,5 +1,5 @@
 #pragma once
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include <QObject>
 #include <QString>

@@ -233,7 +233,9 @@ private Q_SLOTS:
         QCOMPARE(control("CoolBar1")->height(), 54);
         auto* pages = control<QTabWidget>("PageControl1");
         QCOMPARE(pages->height(), 52);
-        QCOMPARE(control("RichEdit1")->geometry().top(), control("CoolBar1")->geometry().bottom() + 1);
+        // Measured in the window: the editor may sit inside the preview's splitter.
+        QCOMPARE(control("RichEdit1")->mapTo(Form1, QPoint()).y(),
+                 control("CoolBar1")->mapTo(Form1, QPoint()).y() + 54);
 
         const QTabBar* tabs = pages->tabBar();
         const QFontMetrics captionMetrics(tabs->font());

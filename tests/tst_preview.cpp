@@ -1,7 +1,7 @@
 // The live preview beside the editor and "open in browser".
 #include "app/Unit1.h"
 #include "app/document_editor.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/forms.h"
 #include "app/open_in_browser.h"
 #include "app/preview_browser.h"

@@ -332,7 +332,8 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(recoveryBar()->isHidden());
         QVERIFY(control<NoticeBar>(QStringLiteral("FileChangeBar"))->isHidden());
-        QCOMPARE(Form1->editor()->geometry().top(), control(QStringLiteral("CoolBar1"))->geometry().bottom() + 1);
+        const QWidget* palette = control(QStringLiteral("CoolBar1"));
+        QCOMPARE(Form1->editor()->mapTo(Form1, QPoint()).y(), palette->mapTo(Form1, QPoint()).y() + palette->height());
         QVERIFY(!QFileInfo::exists(dataHome));
     }
 

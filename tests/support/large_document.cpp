@@ -1,6 +1,6 @@
 #include "support/large_document.h"
 
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 QString largeDocument()
 {
