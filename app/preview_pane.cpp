@@ -94,7 +94,8 @@ PreviewPane::PreviewPane(QMainWindow* window, QPlainTextEdit* editor, DocumentFa
     menu->addAction(openInBrowser);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    window->statusBar()->addPermanentWidget(button);
+    // Leftmost of the status items: the encoding and the position keep the right edge.
+    window->statusBar()->insertPermanentWidget(0, button);
 
     pending_.setSingleShot(true);
     pending_.setInterval(UpdateDelayMs);

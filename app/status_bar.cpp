@@ -120,11 +120,6 @@ DocumentStatusBar::DocumentStatusBar(StatusDocument document, QWidget* parent)
     refresh();
 }
 
-void DocumentStatusBar::addItem(QWidget* item)
-{
-    insertPermanentWidget(0, item);
-}
-
 void DocumentStatusBar::buildEncodingMenu()
 {
     auto* menu = new QMenu(encoding_);

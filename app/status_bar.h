@@ -43,8 +43,6 @@ public:
 
     // Shows the document's format again; call after it was replaced.
     void refresh();
-    // Puts a further item left of the others.
-    void addItem(QWidget* item);
 
 private:
     void buildEncodingMenu();
