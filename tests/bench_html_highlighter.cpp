@@ -12,6 +12,7 @@
 #include "app/forms.h"
 #include "app/html_highlighter.h"
 #include "rules/table_tag.h"
+#include "support/large_document.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,25 +31,6 @@ namespace {
 
 enum class Side { Bare, Uncoloured, Coloured };
 const char* const SideNames[] = {"bare QPlainTextEdit", "pelto, colours off", "pelto"};
-
-// The largest document: 10000 lines of Japanese text with a tag in each
-// repetition, 524288 characters in all.
-QString largestDocument()
-{
-    const int lines = 10000;
-    const int perLine = MaxDocumentLength / lines - 1;
-    const QString kana = QStringLiteral("日本語のテキストとタグ<P>あいうえお漢字カタカナ");
-    QString text;
-    for (int i = 0; i < lines; ++i) {
-        QString line;
-        while (line.size() < perLine)
-            line += kana;
-        line.truncate(perLine);
-        text += line + QLatin1Char('\n');
-    }
-    text += QString(MaxDocumentLength - documentLength(text), QLatin1Char('x'));
-    return text;
-}
 
 // Wall time suffers from whatever else the machine runs; this thread's own
 // processor time much less.
@@ -163,7 +145,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const EncodeResult encoded = encodeDocument(largestDocument(), FileFormat());
+        const EncodeResult encoded = encodeDocument(largeDocument(), FileFormat());
         QVERIFY(encoded.ok);
         path = dir.filePath(QStringLiteral("big.html"));
         QFile file(path);

@@ -3,6 +3,7 @@
 #include <QTextDocument>
 
 #include "rules/document_file.h"
+#include "support/encoded_text.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
 
@@ -57,16 +58,6 @@ QByteArray hex(const char* digits)
 }
 
 const QByteArray Mark("\xEF\xBB\xBF");
-
-// Fixtures are written from Unicode text by the converters themselves.
-QByteArray encoded(TextEncoding encoding, const QString& text)
-{
-    QStringEncoder encoder = strictEncoder(encoding);
-    const QByteArray bytes = encoder(text);
-    if (encoder.hasError())
-        qFatal("fixture text does not fit its encoding");
-    return bytes;
-}
 
 QString pageWithMetaCharset(const QString& label)
 {

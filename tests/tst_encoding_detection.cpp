@@ -1,22 +1,10 @@
 #include <QtTest>
 
 #include "rules/encoding_detection.h"
+#include "support/encoded_text.h"
 
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(std::optional<TextEncoding>)
-
-namespace {
-
-QByteArray encoded(TextEncoding encoding, const QString& text)
-{
-    QStringEncoder encoder = strictEncoder(encoding);
-    const QByteArray bytes = encoder(text);
-    if (encoder.hasError())
-        qFatal("fixture text does not fit its encoding");
-    return bytes;
-}
-
-} // namespace
 
 class TestEncodingDetection : public QObject
 {

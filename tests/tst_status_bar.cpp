@@ -6,6 +6,8 @@
 #include "rules/encoding_detection.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
+#include "support/encoded_text.h"
+#include "support/files.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -18,27 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray encoded(TextEncoding encoding, const QString& text)
-{
-    QStringEncoder encoder = strictEncoder(encoding);
-    const QByteArray bytes = encoder(text);
-    if (encoder.hasError())
-        qFatal("fixture text does not fit its encoding");
-    return bytes;
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString shown(const char* name)
 {
@@ -97,7 +78,8 @@ private:
     // Opens `bytes` as the document, as the open command does.
     bool open(const QByteArray& bytes, const QString& name = QStringLiteral("page.html"))
     {
-        if (!writeBytes(path(name), bytes))
+        writeBytes(path(name), bytes);
+        if (QTest::currentTestFailed())
             return false;
         const ReadResult read = Form1->openDocument(path(name));
         if (!read.ok())
