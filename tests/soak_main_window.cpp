@@ -15,6 +15,7 @@
 #include "builders/Unit6.h"
 #include "insert/Unit4.h"
 #include "palettes/Unit3.h"
+#include "support/check_box_input.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
@@ -198,7 +199,7 @@ private:
             return answerForm(form, closeOnly || answers_ > 12);
         if (qobject_cast<TFormLink*>(modal)) {
             if (closeOnly || chance(rng_, 0.2))
-                return modal->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+                return clickButton(modal->findChild<QPushButton*>(QStringLiteral("Cancel")));
             if (chance(rng_, 0.1))
                 return okOnceSelected()(modal);  // the document's own file
             return typePath(oneOf(rng_, TypedPaths))(modal);
@@ -207,7 +208,7 @@ private:
             auto* list = part<QListWidget>(fonts, "ListBox1");
             if (list->count() > 0 && chance(rng_, 0.5))
                 list->setCurrentRow(pick(rng_, list->count()));
-            return part<QPushButton>(fonts, closeOnly || chance(rng_, 0.4) ? "Cancel" : "OK")->click();
+            return clickButton(part<QPushButton>(fonts, closeOnly || chance(rng_, 0.4) ? "Cancel" : "OK"));
         }
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             return dialog->reject();
@@ -220,17 +221,17 @@ private:
         if (closeOnly || buttons.isEmpty()) {
             // OK ends the frameset's "really cancel?" loop.
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                return ok->click();
+                return clickButton(ok);
             return box->reject();
         }
-        oneOf(rng_, buttons)->click();
+        clickButton(oneOf(rng_, buttons));
     }
 
     void answerFrameset(TFormFram* frames, bool closeOnly)
     {
         if (closeOnly || chance(rng_, 0.3))
-            return part<QPushButton>(frames, "ButtonCancel")->click();
-        part<QRadioButton>(frames, chance(rng_, 0.5) ? "RadioButton1" : "RadioButton2")->click();
+            return clickButton(part<QPushButton>(frames, "ButtonCancel"));
+        clickIndicator(part<QRadioButton>(frames, chance(rng_, 0.5) ? "RadioButton1" : "RadioButton2"));
         part<QLineEdit>(frames, "Edit1")->setText(oneOf(rng_, RatioLists));
         for (const char* edit : {"Edit4", "Edit5", "Edit6", "Edit7"}) {
             if (chance(rng_, 0.3))
@@ -238,14 +239,14 @@ private:
         }
         for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
             if (chance(rng_, 0.2))
-                part<QCheckBox>(frames, box)->click();
+                clickIndicator(part<QCheckBox>(frames, box));
         }
         for (const char* name : {"ComboBox1", "ComboBox2"}) {
             auto* list = part<QComboBox>(frames, name);
             if (chance(rng_, 0.2))
                 list->setCurrentIndex(pick(rng_, list->count() + 1) - 1);
         }
-        part<QPushButton>(frames, "ButtonOK")->click();  // a bad ratio list keeps it open, with a message
+        clickButton(part<QPushButton>(frames, "ButtonOK"));  // a bad ratio list keeps it open, with a message
     }
 
     // One click per answer; the dialog stays open until it is finished.
@@ -253,7 +254,7 @@ private:
     {
         if (finish || chance(rng_, 0.2)) {
             if (chance(rng_, 0.6))
-                part<QPushButton>(form, "Button1")->click();  // 本文に追加
+                clickButton(part<QPushButton>(form, "Button1"));  // 本文に追加
             else
                 form->close();
             return;
@@ -264,12 +265,12 @@ private:
             if (!buttons.isEmpty()) {
                 QToolButton* button = oneOf(rng_, buttons);
                 if (button->objectName().startsWith(QLatin1String("ToolButton")))
-                    button->click();
+                    clickButton(button);
             }
             break;
         }
         case 1:
-            part<QPushButton>(form, "Buttonl1")->click();  // SELECT around the option lines
+            clickButton(part<QPushButton>(form, "Buttonl1"));  // SELECT around the option lines
             break;
         case 2: {
             const QList<QLineEdit*> edits = form->findChildren<QLineEdit*>();
@@ -280,7 +281,7 @@ private:
         default: {
             const QList<QCheckBox*> boxes = form->findChildren<QCheckBox*>();
             if (!boxes.isEmpty())
-                oneOf(rng_, boxes)->click();
+                clickIndicator(oneOf(rng_, boxes));
             break;
         }
         }
@@ -458,7 +459,7 @@ QString SoakTest::clickPalette()
     // Numbers, not a cursor: a cursor would follow the edit.
     const int start = Form1->editor()->textCursor().selectionStart();
     const int end = Form1->editor()->textCursor().selectionEnd();
-    button->click();
+    clickButton(button);
     if (documentText() == before)
         return {};  // refused, cancelled or nothing to do
     return checkInsertion(before, start, end);
@@ -577,7 +578,11 @@ QString SoakTest::runStep(Kind kind)
             return {};
         QCheckBox* box = oneOf(rng_, tab.boxes);
         note(QStringLiteral("toggle %1").arg(box->objectName()));
-        box->click();  // a disabled box ignores it, as it does the mouse
+        // A disabled box ignores both, as it does for a user.
+        if (chance(rng_, 0.5))
+            clickIndicator(box);
+        else
+            pressSpace(box);
         break;
     }
     case Field: {

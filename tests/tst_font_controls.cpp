@@ -10,6 +10,7 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
+#include "support/check_box_input.h"
 #include "palettes/font_list.h"
 #include "support/modal.h"
 
@@ -94,15 +95,15 @@ void FontControlsTest::sizeStartsOnFourAndKeepsChoice()
 {
     auto* box = control<QCheckBox>("CheckBoxFont1");
     auto* sizes = control<QComboBox>("ComboBoxFont1");
-    box->click();
+    clickIndicator(box);
     QVERIFY(sizes->isEnabled());
     QCOMPARE(sizes->currentText(), QStringLiteral("4"));
 
     sizes->setCurrentIndex(5);
-    box->click();
+    clickIndicator(box);
     QVERIFY(!sizes->isEnabled());
     QCOMPARE(sizes->currentText(), QStringLiteral("6"));
-    box->click();
+    clickIndicator(box);
     QCOMPARE(sizes->currentText(), QStringLiteral("6"));
 }
 
@@ -130,7 +131,7 @@ void FontControlsTest::facePreset()
     QFETCH(QString, preset);
     families = installed;
 
-    control<QCheckBox>("CheckBoxFont3")->click();
+    clickIndicator(control<QCheckBox>("CheckBoxFont3"));
     QVERIFY(faceList()->isEnabled());
     QVERIFY(control<QPushButton>("ButtonFont3")->isEnabled());
     QCOMPARE(faceList()->currentText(), preset);
@@ -138,7 +139,7 @@ void FontControlsTest::facePreset()
 
     // FONT writes the preset, or empty quotes when there is none.
     setEditor(QString(), QStringLiteral("Note"), QString());
-    control<QToolButton>("ToolButtonChar11")->click();
+    QTest::mouseClick(control<QToolButton>("ToolButtonChar11"), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(),
              QStringLiteral("<FONT face=\"%1\">Note</FONT>").arg(preset));
 }
@@ -147,7 +148,7 @@ void FontControlsTest::fontsReadOnceOnFirstCheckOfFace()
 {
     QCOMPARE(familyReads, 0);  // not at start-up
     auto* box = control<QCheckBox>("CheckBoxFont3");
-    box->click();
+    clickIndicator(box);
     QCOMPARE(familyReads, 1);
     const QStringList expected = fontListOf(families);
     QCOMPARE(faceList()->count(), expected.size());
@@ -156,8 +157,8 @@ void FontControlsTest::fontsReadOnceOnFirstCheckOfFace()
 
     // A font installed later does not appear: the list is kept.
     families << QStringLiteral("Verdana");
-    box->click();
-    box->click();
+    clickIndicator(box);
+    clickIndicator(box);
     QCOMPARE(familyReads, 1);
     QCOMPARE(faceList()->count(), expected.size());
 }
@@ -165,13 +166,13 @@ void FontControlsTest::fontsReadOnceOnFirstCheckOfFace()
 void FontControlsTest::faceKeepsChoiceAcrossUnchecking()
 {
     auto* box = control<QCheckBox>("CheckBoxFont3");
-    box->click();
+    clickIndicator(box);
     faceList()->setCurrentIndex(faceList()->findText(QStringLiteral("Arial")));
-    box->click();
+    clickIndicator(box);
     QVERIFY(!faceList()->isEnabled());
     QVERIFY(!control<QPushButton>("ButtonFont3")->isEnabled());
     QCOMPARE(faceList()->currentText(), QStringLiteral("Arial"));
-    box->click();
+    clickIndicator(box);
     QCOMPARE(faceList()->currentText(), QStringLiteral("Arial"));
 }
 
@@ -202,19 +203,19 @@ void FontControlsTest::fontButton()
     QFETCH(QString, expected);
 
     if (size)
-        control<QCheckBox>("CheckBoxFont1")->click();
+        clickIndicator(control<QCheckBox>("CheckBoxFont1"));
     if (colour) {
         ModalRecord asked;
         whenModal(chooseColour(QColor(18, 171, 5)), &asked);
-        control<QCheckBox>("CheckBoxFont2")->click();
+        clickIndicator(control<QCheckBox>("CheckBoxFont2"));
         QVERIFY(asked.seen);
         QVERIFY(control<QCheckBox>("CheckBoxFont2")->isChecked());
     }
     if (face)
-        control<QCheckBox>("CheckBoxFont3")->click();
+        clickIndicator(control<QCheckBox>("CheckBoxFont3"));
 
     setEditor(QStringLiteral("a"), selected, QStringLiteral("b"));
-    control<QToolButton>("ToolButtonChar11")->click();
+    QTest::mouseClick(control<QToolButton>("ToolButtonChar11"), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), expected);
     // The caret stands behind the closing tag.
     QCOMPARE(Form1->editor()->textCursor().position(), int(expected.size()) - 1);

@@ -10,6 +10,7 @@
 #include "app/Unit1.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
+#include "support/check_box_input.h"
 #include "palettes/Unit3.h"
 #include "palettes/font_list.h"
 #include "support/modal.h"
@@ -51,12 +52,12 @@ bool openViewer(const std::function<void()>& inside, const std::function<void(QD
             end(qobject_cast<QDialog*>(modal));
         },
         &record);
-    child<QPushButton>(Form1, "ButtonFont3")->click();
+    QTest::mouseClick(child<QPushButton>(Form1, "ButtonFont3"), Qt::LeftButton);
     return record.seen && record.className == QLatin1String("TFormkerno");
 }
 
-void pressOk(QDialog* viewer) { child<QPushButton>(viewer, "OK")->click(); }
-void pressCancel(QDialog* viewer) { child<QPushButton>(viewer, "Cancel")->click(); }
+void pressOk(QDialog* viewer) { QTest::mouseClick(child<QPushButton>(viewer, "OK"), Qt::LeftButton); }
+void pressCancel(QDialog* viewer) { QTest::mouseClick(child<QPushButton>(viewer, "Cancel"), Qt::LeftButton); }
 void closeBox(QDialog* viewer) { viewer->close(); }
 
 } // namespace
@@ -111,7 +112,7 @@ void FontViewerTest::window()
     QCOMPARE(viewerList()->selectionMode(), QAbstractItemView::SingleSelection);
 
     // Tab goes round in the order sample, OK, list, Cancel.
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     QStringList order;
     QVERIFY(openViewer(
         [&] {
@@ -127,7 +128,7 @@ void FontViewerTest::window()
 
 void FontViewerTest::opensOnCurrentFont()
 {
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     faceList()->setCurrentIndex(faceList()->findText(QStringLiteral("Courier")));
 
     QStringList items;
@@ -191,7 +192,7 @@ void FontViewerTest::choice()
     QFETCH(QString, chosen);
     QFETCH(QString, shown);
 
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     QVERIFY(openViewer(inside, end));
     QVERIFY(!Formkerno->isVisible());
     QCOMPARE(faceList()->currentText(), chosen);
@@ -219,7 +220,7 @@ void FontViewerTest::enterAndEscDoNotClose()
     QFETCH(int, key);
     QFETCH(int, modifiers);
 
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     const int before = faceList()->currentIndex();
     bool stillOpen = false;
     QVERIFY(openViewer(
@@ -252,7 +253,7 @@ void FontViewerTest::noPresetFontOpensWithNothingSelected()
     font.setFamily(QStringLiteral("Courier"));
     sample()->setFont(font);
 
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     QCOMPARE(faceList()->currentIndex(), -1);
 
     QStringList selected{QStringLiteral("<not read>")};
@@ -280,16 +281,16 @@ void FontViewerTest::noPresetFontOpensWithNothingSelected()
 void FontViewerTest::viewerChoiceSurvivesUnchecking()
 {
     auto* box = child<QCheckBox>(Form1, "CheckBoxFont3");
-    box->click();
+    clickIndicator(box);
     QVERIFY(openViewer([] { clickItem(QStringLiteral("Arial")); }, pressOk));
-    box->click();
-    box->click();
+    clickIndicator(box);
+    clickIndicator(box);
     QCOMPARE(faceList()->currentText(), QStringLiteral("Arial"));
 }
 
 void FontViewerTest::typedSampleSurvivesReopening()
 {
-    child<QCheckBox>(Form1, "CheckBoxFont3")->click();
+    clickIndicator(child<QCheckBox>(Form1, "CheckBoxFont3"));
     QVERIFY(openViewer(
         [] {
             sample()->setFocus();

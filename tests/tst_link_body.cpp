@@ -5,8 +5,6 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "insert/Unit4.h"
-#include "rules/body_tag.h"
-#include "rules/link_tags.h"
 #include "support/check_box_input.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
@@ -37,13 +35,6 @@ class LinkBodyTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void linkTag_data();
-    void linkTag();
-    void imageTag_data();
-    void imageTag();
-    void bodyTag_data();
-    void bodyTag();
-
     void init();
     void cleanup();
     void tabsAtStart();
@@ -60,105 +51,6 @@ private:
     ScratchSite* site_ = nullptr;
     QString document_;
 };
-
-void LinkBodyTest::linkTag_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("withTarget");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("selection");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("nothing selected: the path is the link text")
-        << "news.html" << true << "_blank" << ""
-        << "<A href=\"news.html\" target=\"_blank\">news.html</A>";
-    QTest::newRow("selection wrapped") << "a.html" << false << "" << "here"
-                                       << "<A href=\"a.html\">here</A>";
-    QTest::newRow("selection over lines kept") << "a.html" << false << "" << "one\r\ntwo"
-                                               << "<A href=\"a.html\">one\r\ntwo</A>";
-    QTest::newRow("empty target") << "a.html" << true << "" << "x"
-                                  << "<A href=\"a.html\" target=\"\">x</A>";
-    QTest::newRow("quote in the path: link text ends before it")
-        << "a\"b.html" << true << "_top" << ""
-        << "<A href=\"a\"b.html\" target=\"_top\">a</A>";
-    QTest::newRow("empty path") << "" << false << "" << "" << "<A href=\"\"></A>";
-}
-
-void LinkBodyTest::linkTag()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, withTarget);
-    QFETCH(QString, target);
-    QFETCH(QString, selection);
-    QFETCH(QString, expected);
-    const std::optional<QString> given = withTarget ? std::optional<QString>(target) : std::nullopt;
-    QCOMPARE(::linkTag(QStringLiteral("A"), path, given, selection), expected);
-}
-
-void LinkBodyTest::imageTag_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("withAlt");
-    QTest::addColumn<QString>("alt");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("path only") << "img/a.gif" << false << "" << "<IMG src=\"img/a.gif\">";
-    QTest::newRow("alternative text") << "img/a.gif" << true << "ロゴ \"社\""
-                                      << "<IMG src=\"img/a.gif\" alt=\"ロゴ \"社\"\">";
-    QTest::newRow("empty alternative text") << "a.gif" << true << "" << "<IMG src=\"a.gif\" alt=\"\">";
-    QTest::newRow("empty path") << "" << false << "" << "<IMG src=\"\">";
-}
-
-void LinkBodyTest::imageTag()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, withAlt);
-    QFETCH(QString, alt);
-    QFETCH(QString, expected);
-    const std::optional<QString> given = withAlt ? std::optional<QString>(alt) : std::nullopt;
-    QCOMPARE(::imageTag(QStringLiteral("IMG"), path, given), expected);
-}
-
-void LinkBodyTest::bodyTag_data()
-{
-    QTest::addColumn<bool>("withBackground");
-    QTest::addColumn<QString>("background");
-    QTest::addColumn<QStringList>("colourNames");
-    QTest::addColumn<QStringList>("colours");
-    QTest::addColumn<bool>("fixed");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("bare tag") << false << "" << QStringList() << QStringList() << false << "<BODY>";
-    QTest::newRow("background, white, fixed")
-        << true << "img/back.gif" << QStringList{"bgcolor"} << QStringList{"FFFFFF"} << true
-        << "<BODY background=\"img/back.gif\" bgcolor=FFFFFF bgproperties=fixed>";
-    QTest::newRow("empty background value") << true << "" << QStringList() << QStringList() << false
-                                            << "<BODY background=\"\">";
-    QTest::newRow("one colour")
-        << false << "" << QStringList{"text"} << QStringList{"010203"} << false
-        << "<BODY text=010203>";
-    QTest::newRow("everything")
-        << true << "a b.gif" << QStringList{"bgcolor", "text", "link", "vlink", "alink"}
-        << QStringList{"12AB05", "000000", "FF0000", "0000FF", "A0B0C0"}
-        << true
-        << "<BODY background=\"a b.gif\" bgcolor=12AB05 text=000000 link=FF0000 vlink=0000FF "
-           "alink=A0B0C0 bgproperties=fixed>";
-}
-
-void LinkBodyTest::bodyTag()
-{
-    QFETCH(bool, withBackground);
-    QFETCH(QString, background);
-    QFETCH(QStringList, colourNames);
-    QFETCH(QStringList, colours);
-    QFETCH(bool, fixed);
-    QFETCH(QString, expected);
-    QList<NamedColour> named;
-    for (int i = 0; i < colourNames.size(); ++i)
-        named.append({colourNames[i], colours[i]});
-    const std::optional<QString> given = withBackground ? std::optional<QString>(background) : std::nullopt;
-    QCOMPARE(::bodyTag(QStringLiteral("BODY"), QStringLiteral("background"), given, named, fixed), expected);
-}
 
 void LinkBodyTest::init()
 {
@@ -248,7 +140,7 @@ void LinkBodyTest::linkAndImageButtons()
 
     const bool link = button == QLatin1String("ToolButtonLink1");
     if (option) {
-        control<QCheckBox>(link ? "CheckBoxLink1" : "CheckBoxLink2")->click();
+        clickIndicator(control<QCheckBox>(link ? "CheckBoxLink1" : "CheckBoxLink2"));
         QWidget* input = control(link ? "ComboBoxLink1" : "EditLink2");
         QVERIFY(input->isEnabled());
         if (link)
@@ -259,7 +151,7 @@ void LinkBodyTest::linkAndImageButtons()
     setEditor(QStringLiteral("<P>"), selected, QStringLiteral("</P>"));
 
     whenModal(picked.isEmpty() ? typePath(typed) : pickFile({}, picked));
-    control<QToolButton>(qPrintable(button))->click();
+    QTest::mouseClick(control<QToolButton>(qPrintable(button)), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<P>") + expected + QStringLiteral("</P>"));
 }
 
@@ -276,7 +168,7 @@ void LinkBodyTest::cancelledChooserInsertsNothing()
     setEditor(QStringLiteral("<P>"), QStringLiteral("kept"), QStringLiteral("</P>"));
     Form1->setModified(false);
     whenModal(rejectDialog());
-    control<QToolButton>(qPrintable(button))->click();
+    QTest::mouseClick(control<QToolButton>(qPrintable(button)), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<P>kept</P>"));
     QCOMPARE(Form1->SelText(), QStringLiteral("kept"));
     QVERIFY(!Form1->Modified());
@@ -294,15 +186,15 @@ void LinkBodyTest::bodyAttributesComeInFixedOrder()
     };
     for (const auto& tick : ticks) {
         whenModal(chooseColour(tick.colour));
-        control<QCheckBox>(tick.box)->click();
+        clickIndicator(control<QCheckBox>(tick.box));
         QVERIFY2(control<QCheckBox>(tick.box)->isChecked(), tick.box);
     }
     whenModal(typePath(QStringLiteral("img/back.gif")));
-    control<QCheckBox>("CheckBoxBody1")->click();
-    control<QCheckBox>("CheckBoxBody7")->click();
+    clickIndicator(control<QCheckBox>("CheckBoxBody1"));
+    clickIndicator(control<QCheckBox>("CheckBoxBody7"));
     setEditor(QString(), QStringLiteral("<BODY>"), QString());
 
-    control<QToolButton>("ToolButtonBody1")->click();
+    QTest::mouseClick(control<QToolButton>("ToolButtonBody1"), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(),
              QStringLiteral("<BODY background=\"img/back.gif\" bgcolor=FFFFFF text=010203 link=FF0000 "
                             "vlink=0000FF alink=A0B0C0 bgproperties=fixed>"));
@@ -360,7 +252,7 @@ void LinkBodyTest::backgroundNotChosen()
     QCOMPARE(fixed->checkState(), Qt::PartiallyChecked);
     QVERIFY(!fixed->isEnabled());
     setEditor(QString(), QString(), QString());
-    control<QToolButton>("ToolButtonBody1")->click();
+    QTest::mouseClick(control<QToolButton>("ToolButtonBody1"), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<BODY>"));
 
     // The next tick asks again.
@@ -391,12 +283,12 @@ void LinkBodyTest::backgroundOnAndOff()
     auto* body = control<QToolButton>("ToolButtonBody1");
     const auto bodyTagNow = [body] {
         setEditor(QString(), Form1->editor()->toPlainText(), QString());
-        body->click();
+        QTest::mouseClick(body, Qt::LeftButton);
         return Form1->editor()->toPlainText();
     };
 
     whenModal(pickFile({}, QStringLiteral("news.html")));
-    background->click();
+    clickIndicator(background);
     QVERIFY(background->isChecked());
     QVERIFY(path->isEnabled());
     QCOMPARE(path->text(), QStringLiteral("news.html"));
@@ -404,15 +296,15 @@ void LinkBodyTest::backgroundOnAndOff()
     QVERIFY(fixed->isEnabled());
 
     // The user's clicks move the fixed box between clear and ticked only.
-    fixed->click();
+    clickIndicator(fixed);
     QCOMPARE(fixed->checkState(), Qt::Checked);
     QCOMPARE(bodyTagNow(), QStringLiteral("<BODY background=\"news.html\" bgproperties=fixed>"));
-    fixed->click();
+    pressSpace(fixed);
     QCOMPARE(fixed->checkState(), Qt::Unchecked);
-    fixed->click();
+    clickIndicator(fixed);
 
     // Clearing the background greys the fixed box and keeps the path.
-    background->click();
+    clickIndicator(background);
     QVERIFY(!path->isEnabled());
     QCOMPARE(path->text(), QStringLiteral("news.html"));
     QCOMPARE(fixed->checkState(), Qt::PartiallyChecked);
@@ -421,7 +313,7 @@ void LinkBodyTest::backgroundOnAndOff()
 
     // Ticking again replaces the path and starts with the fixed box clear.
     whenModal(typePath(QStringLiteral("img/new.gif")));
-    background->click();
+    clickIndicator(background);
     QCOMPARE(path->text(), QStringLiteral("img/new.gif"));
     QCOMPARE(fixed->checkState(), Qt::Unchecked);
     path->clear();

@@ -212,7 +212,7 @@ private Q_SLOTS:
         QPoint versionCorner;
         whenModal([&versionCorner](QWidget* modal) {
             versionCorner = modal->frameGeometry().topLeft();
-            modal->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
         });
         Form1->About1Click(nullptr);
         QCOMPARE(versionCorner, QPoint(190, 105));
@@ -273,7 +273,7 @@ private Q_SLOTS:
             QWidget* shown = nullptr;
             whenModal([&shown](QWidget* modal) {
                 shown = modal;
-                modal->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+                QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
             }, &record);
             Form1->findChild<QAction*>(QStringLiteral("About1"))->trigger();
             QCOMPARE(shown, static_cast<QWidget*>(VersionForm));

@@ -4,6 +4,7 @@
 #include "app/document_editor.h"
 #include "app/forms.h"
 #include "insert/Unit4.h"
+#include "support/check_box_input.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
 
@@ -177,7 +178,7 @@ void PathChooserTest::cancelKeepsChoicesAndEveryUseStartsOnTheDocument()
     // folder and picks a file there, then gives up.
     bool wandered = false;
     whenModal([&](QWidget* chooser) {
-        chooser->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->click();
+        clickIndicator(chooser->findChild<QRadioButton*>(QStringLiteral("RadioButton1")));
         chooser->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("kept.html"));
         chooser->findChild<QComboBox*>(QStringLiteral("FilterComboBox1"))->setCurrentIndex(1);
         wandered = openFolderIn(chooser, QStringLiteral("site"))
@@ -312,7 +313,7 @@ void PathChooserTest::vanishedDocumentStopsTheCommand()
     const QString text = editor->toPlainText();
     ModalRecord linkMessage;
     whenModal(pressButton(QMessageBox::Ok), &linkMessage);
-    Form1->findChild<QToolButton*>(QStringLiteral("ToolButtonLink1"))->click();
+    QTest::mouseClick(Form1->findChild<QToolButton*>(QStringLiteral("ToolButtonLink1")), Qt::LeftButton);
     QCOMPARE(linkMessage.title, QStringLiteral("構造不明エラー"));
     // Its last line names exactly what is missing.
     QCOMPARE(linkMessage.text.section(QLatin1Char('\n'), -1), missingPath);
@@ -324,7 +325,7 @@ void PathChooserTest::vanishedDocumentStopsTheCommand()
     path->setText(QStringLiteral("img/old.gif"));
     ModalRecord backgroundMessage;
     whenModal(pressButton(QMessageBox::Ok), &backgroundMessage);
-    background->click();
+    clickIndicator(background);
     QCOMPARE(backgroundMessage.text.section(QLatin1Char('\n'), -1), missingPath);
     QVERIFY(background->isChecked());
     QVERIFY(path->isEnabled());

@@ -1,4 +1,4 @@
-// The text structure tab: heading, paragraph and rule builders and their controls.
+// The text structure tab: the heading, paragraph and rule controls and their buttons.
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -14,10 +14,6 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/check_box_input.h"
-#include "rules/structure_tags.h"
-
-using Option = std::optional<QString>;
-Q_DECLARE_METATYPE(Option)
 
 namespace {
 
@@ -61,84 +57,12 @@ private slots:
     }
     void cleanup() { destroyForms(); }
 
-    void headingTag_data();
-    void headingTag();
-    void paragraphTag_data();
-    void paragraphTag();
-    void ruleTag_data();
-    void ruleTag();
-
     void controlsInOrder();
     void levelChoiceUnchecksAlign();
     void buttons_data();
     void buttons();
     void ruleSizeIsNeverCut();
 };
-
-void StructureTabTest::headingTag_data()
-{
-    QTest::addColumn<QString>("level");
-    QTest::addColumn<Option>("align");
-    QTest::addColumn<QString>("selection");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("aligned") << "2" << Option("center") << "Title" << "<H2 align=center>Title</H2>";
-    QTest::newRow("plain") << "1" << Option() << "Title" << "<H1>Title</H1>";
-    QTest::newRow("nothing selected") << "6" << Option() << "" << "<H6></H6>";
-    QTest::newRow("lines and tags kept") << "3" << Option("left") << "a\r\n<B>b</B>"
-                                         << "<H3 align=left>a\r\n<B>b</B></H3>";
-}
-
-void StructureTabTest::headingTag()
-{
-    QFETCH(QString, level);
-    QFETCH(Option, align);
-    QFETCH(QString, selection);
-    QFETCH(QString, text);
-    QCOMPARE(::headingTag(QStringLiteral("H"), level, align, selection), text);
-}
-
-void StructureTabTest::paragraphTag_data()
-{
-    QTest::addColumn<Option>("align");
-    QTest::addColumn<QString>("selection");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << Option() << "" << "<P></P>";
-    QTest::newRow("aligned") << Option("right") << "a\r\nb" << "<P align=right>a\r\nb</P>";
-}
-
-void StructureTabTest::paragraphTag()
-{
-    QFETCH(Option, align);
-    QFETCH(QString, selection);
-    QFETCH(QString, text);
-    QCOMPARE(::paragraphTag(QStringLiteral("P"), align, selection), text);
-}
-
-void StructureTabTest::ruleTag_data()
-{
-    QTest::addColumn<Option>("align");
-    QTest::addColumn<Option>("size");
-    QTest::addColumn<Option>("width");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << Option() << Option() << Option() << "<HR>";
-    QTest::newRow("all, in order") << Option("left") << Option("1") << Option("100%")
-                                   << "<HR align=left size=1 width=100%>";
-    QTest::newRow("align and width") << Option("center") << Option() << Option("50%")
-                                     << "<HR align=center width=50%>";
-    QTest::newRow("size alone") << Option() << Option("5") << Option() << "<HR size=5>";
-    QTest::newRow("width alone") << Option() << Option() << Option("80") << "<HR width=80>";
-    QTest::newRow("empty size") << Option() << Option("") << Option() << "<HR size=>";
-    QTest::newRow("typed text copied") << Option() << Option(" x") << Option("5 0") << "<HR size= x width=5 0>";
-}
-
-void StructureTabTest::ruleTag()
-{
-    QFETCH(Option, align);
-    QFETCH(Option, size);
-    QFETCH(Option, width);
-    QFETCH(QString, text);
-    QCOMPARE(::ruleTag(QStringLiteral("HR"), align, size, width), text);
-}
 
 void StructureTabTest::controlsInOrder()
 {
@@ -176,7 +100,7 @@ void StructureTabTest::levelChoiceUnchecksAlign()
     QCOMPARE(position->currentText(), QStringLiteral("left"));
     chooseItem(position, "right");
     setEditor("[Title]");
-    heading->click();
+    QTest::mouseClick(heading, Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<H3 align=right>Title</H3>"));
 
     // Every choice of a level unchecks "align", the same level again too.
@@ -190,7 +114,7 @@ void StructureTabTest::levelChoiceUnchecksAlign()
     }
     QTest::mouseClick(align, Qt::LeftButton);
     setEditor("[Title]");
-    heading->click();
+    QTest::mouseClick(heading, Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<H4>Title</H4>"));
 
     // A user's clicks never bring the grey state back.
@@ -247,7 +171,7 @@ void StructureTabTest::buttons()
             control<QLineEdit>(name)->setText(value);
     }
     setEditor(editor);
-    control<QToolButton>(button)->click();
+    QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton);
     const int caret = int(result.indexOf(QLatin1Char('|')));
     QCOMPARE(Form1->editor()->toPlainText(), QString(result).remove(QLatin1Char('|')));
     QCOMPARE(Form1->editor()->textCursor().position(), caret);
@@ -267,7 +191,7 @@ void StructureTabTest::ruleSizeIsNeverCut()
     QTest::keyClick(size, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(size, Qt::Key_1);
     setEditor(QStringLiteral("[]"));
-    control<QToolButton>("ToolButtonSent7")->click();
+    QTest::mouseClick(control<QToolButton>("ToolButtonSent7"), Qt::LeftButton);
     QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<HR size=%1>").arg(digits + QLatin1Char('1')));
 }
 

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/document_editor.h"
 #include "app/forms.h"
+#include "support/check_box_input.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ QColor baseOf(const QWidget* widget)
 
 void click(const QObject* parent, const char* name)
 {
-    child<QAbstractButton>(parent, QLatin1String(name))->click();
+    clickButton(child<QAbstractButton>(parent, QLatin1String(name)));
 }
 
 void setText(const QObject* parent, const char* name, const QString& text)

@@ -40,5 +40,6 @@ T* control(const QString& name)
 // The colour a control's field is painted in.
 QColor baseOf(const QWidget* widget);
 
+// Presses the named button with the mouse (see clickButton).
 void click(const QObject* parent, const char* name);
 void setText(const QObject* parent, const char* name, const QString& text);

@@ -230,7 +230,7 @@ ModalAction pressButton(QMessageBox::StandardButton button)
     return [button](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box && box->button(button))
-            box->button(button)->click();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
         else if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     };
