@@ -192,6 +192,118 @@ ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, cons
                    QStringLiteral("元のとおりに %1 で保存し直せない内容のため、開けません。").arg(encodingName(format.encoding)));
 }
 
+QString someUnencodableText(TextEncoding encoding)
+{
+    return QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(encoding));
+}
+
+QString unencodableText(char32_t c, TextEncoding encoding, int line)
+{
+    return QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
+        .arg(describeCharacter(c), encodingName(encoding), QString::number(line));
+}
+
+// The bytes of the text in the format, as far as the encoder sees it: a
+// character the encoder has no code for is refused, one it maps to the code
+// of another character is not.
+EncodeResult encodeAsTheEncoderAllows(const QString& lines, const QString& output, const FileFormat& format)
+{
+    const auto unencodable = [&](char32_t c, qsizetype index) {
+        EncodeResult result;
+        result.error = unencodableText(c, format.encoding, lineAt(lines, index));
+        return result;
+    };
+
+    // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
+    // marks would make a file the editor refuses to open; so check them here.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines[i];
+        if (characterSize(lines, i) == 2) {
+            ++i;
+        } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
+            return unencodable(c.unicode(), i);
+        }
+    }
+
+    QStringEncoder encoder = strictEncoder(format.encoding);
+    QByteArray encoded = encoder(output);
+    if (encoder.hasError()) {
+        QStringEncoder single = strictEncoder(format.encoding);
+        for (qsizetype i = 0; i < lines.size();) {
+            const qsizetype units = characterSize(lines, i);
+            const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
+            if (single.hasError())
+                return unencodable(characterAt(lines, i), i);
+            i += units;
+        }
+        EncodeResult result;
+        result.error = someUnencodableText(format.encoding);
+        return result;
+    }
+
+    // The encoder leaves its last shift open; the file must end back in ASCII.
+    if (format.encoding == TextEncoding::Iso2022Jp) {
+        const qsizetype lastEscape = encoded.lastIndexOf('\x1B');
+        if (lastEscape >= 0 && !encoded.sliced(lastEscape).startsWith("\x1B(B"))
+            encoded += "\x1B(B";
+    }
+
+    EncodeResult result;
+    result.ok = true;
+    if (format.encoding == TextEncoding::Utf8 && format.byteOrderMark)
+        result.bytes = Utf8Mark + encoded;
+    else
+        result.bytes = encoded;
+    return result;
+}
+
+QString withLineBreaks(const QString& lines, LineBreak lineBreak)
+{
+    QString output = lines;
+    if (lineBreak != LineBreak::Lf)
+        output.replace(QLatin1Char('\n'), breakString(lineBreak));
+    return output;
+}
+
+// Index of the character where `changed` first departs from `text`.
+qsizetype firstDifference(const QString& text, const QString& changed)
+{
+    const qsizetype common = qMin(text.size(), changed.size());
+    qsizetype index = 0;
+    while (index < common && text[index] == changed[index])
+        ++index;
+    if (index > 0 && index < text.size() && text[index].isLowSurrogate() && text[index - 1].isHighSurrogate())
+        --index;
+    return index;
+}
+
+// Index of the first character that, encoded on its own, does not decode
+// back to itself; text.size() when every one does. For bytes the strict
+// decoder refuses, which give no text to compare.
+qsizetype firstCharacterNotComingBack(const QString& text, TextEncoding encoding)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = characterSize(text, i);
+        const QStringView character = QStringView(text).sliced(i, units);
+        QStringEncoder encoder = strictEncoder(encoding);
+        QByteArray bytes = encoder(character);
+        if (encoding == TextEncoding::Iso2022Jp && bytes.startsWith('\x1B'))
+            bytes += "\x1B(B";
+        QString back;
+        if (!decodeStrictly(encoding, bytes, &back) || back != character)
+            return i;
+        i += units;
+    }
+    return text.size();
+}
+
+// Encodes for decodeDocument(), which compares the bytes with the file's
+// own: bytes equal to a strictly decoded file give its text back already.
+EncodeResult encodeForComparison(const QString& text, const FileFormat& format)
+{
+    return encodeAsTheEncoderAllows(text, withLineBreaks(text, format.lineBreak), format);
+}
+
 } // namespace
 
 bool operator==(const FileFormat& a, const FileFormat& b)
@@ -309,7 +421,7 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         }
     }
 
-    const EncodeResult encoded = encodeDocument(text, format);
+    const EncodeResult encoded = encodeForComparison(text, format);
     if (!encoded.ok || encoded.bytes != bytes)
         return unfaithfulRefusal(text, format, bytes);
 
@@ -364,57 +476,30 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
 EncodeResult encodeDocument(const QString& text, const FileFormat& format)
 {
     const QString lines = withNewlines(text);
-    const auto unencodable = [&](char32_t c, qsizetype index) {
-        EncodeResult result;
-        result.error = QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
-                           .arg(describeCharacter(c), encodingName(format.encoding), QString::number(lineAt(lines, index)));
+    const QString output = withLineBreaks(lines, format.lineBreak);
+    EncodeResult result = encodeAsTheEncoderAllows(lines, output, format);
+    // UTF-8 gives back every character it takes.
+    if (!result.ok || format.encoding == TextEncoding::Utf8)
         return result;
-    };
 
-    // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
-    // marks would make a file the editor refuses to open; so check them here.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QChar c = lines[i];
-        if (characterSize(lines, i) == 2) {
-            ++i;
-        } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
-            return unencodable(c.unicode(), i);
-        }
-    }
-
-    QString output = lines;
-    if (format.lineBreak != LineBreak::Lf)
-        output.replace(QLatin1Char('\n'), breakString(format.lineBreak));
-    QStringEncoder encoder = strictEncoder(format.encoding);
-    QByteArray encoded = encoder(output);
-    if (encoder.hasError()) {
-        QStringEncoder single = strictEncoder(format.encoding);
-        for (qsizetype i = 0; i < lines.size();) {
-            const qsizetype units = characterSize(lines, i);
-            const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
-            if (single.hasError())
-                return unencodable(characterAt(lines, i), i);
-            i += units;
-        }
-        EncodeResult result;
-        result.error = QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(format.encoding));
+    // The converters map a few characters one way only (U+F86F is written as
+    // the code of "№"; EUC-JP writes C1 controls as bytes that are no EUC-JP):
+    // the bytes must read back as the text, or the save would change it. One
+    // decode of the whole; the place is looked for only when they differ.
+    QString back;
+    const bool decoded = decodeStrictly(format.encoding, result.bytes, &back);
+    if (decoded && back == output)
         return result;
+    EncodeResult refused;
+    const qsizetype index = decoded ? firstDifference(output, back) : firstCharacterNotComingBack(output, format.encoding);
+    if (index < output.size()) {
+        const QChar lineEnd = format.lineBreak == LineBreak::Cr ? QLatin1Char('\r') : QLatin1Char('\n');
+        const int line = int(QStringView(output).first(index).count(lineEnd)) + 1;
+        refused.error = unencodableText(characterAt(output, index), format.encoding, line);
+    } else {
+        refused.error = someUnencodableText(format.encoding);
     }
-
-    // The encoder leaves its last shift open; the file must end back in ASCII.
-    if (format.encoding == TextEncoding::Iso2022Jp) {
-        const qsizetype lastEscape = encoded.lastIndexOf('\x1B');
-        if (lastEscape >= 0 && !encoded.sliced(lastEscape).startsWith("\x1B(B"))
-            encoded += "\x1B(B";
-    }
-
-    EncodeResult result;
-    result.ok = true;
-    if (format.encoding == TextEncoding::Utf8 && format.byteOrderMark)
-        result.bytes = Utf8Mark + encoded;
-    else
-        result.bytes = encoded;
-    return result;
+    return refused;
 }
 
 QString cannotOpenForWritingText()
