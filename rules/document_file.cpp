@@ -126,29 +126,32 @@ char32_t characterAt(const QString& text, qsizetype index)
     return text[index].unicode();
 }
 
-int lineAt(const QString& text, qsizetype index)
+// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break.
+QString withLineBreaks(const QString& text, LineBreak lineBreak)
 {
-    return int(QStringView(text).first(index).count(QLatin1Char('\n'))) + 1;
-}
-
-// All break kinds become '\n'.
-QString withNewlines(const QString& text)
-{
+    const QString newBreak = breakString(lineBreak);
     QString result;
-    result.reserve(text.size());
+    result.reserve(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            result += QLatin1Char('\n');
-        } else if (c == ParagraphSeparator) {
-            result += QLatin1Char('\n');
+            result += newBreak;
+        } else if (c == QLatin1Char('\n') || c == ParagraphSeparator) {
+            result += newBreak;
         } else {
             result += c;
         }
     }
     return result;
+}
+
+// The line of the character at index in text with the file's breaks.
+int lineIn(const QString& text, qsizetype index, LineBreak lineBreak)
+{
+    const QLatin1Char lineEnd(lineBreak == LineBreak::Cr ? '\r' : '\n');
+    return int(QStringView(text).first(index).count(lineEnd)) + 1;
 }
 
 ReadResult refusal(ReadStatus status, const QString& error)
@@ -203,37 +206,37 @@ QString unencodableText(char32_t c, TextEncoding encoding, int line)
         .arg(describeCharacter(c), encodingName(encoding), QString::number(line));
 }
 
-// The bytes of the text in the format, as far as the encoder sees it: a
-// character the encoder has no code for is refused, one it maps to the code
-// of another character is not.
-EncodeResult encodeAsTheEncoderAllows(const QString& lines, const QString& output, const FileFormat& format)
+// The bytes of text (with the file's breaks) as far as the encoder sees it:
+// a character the encoder has no code for is refused, one it maps to the
+// code of another character is not.
+EncodeResult encodeAsTheEncoderAllows(const QString& text, const FileFormat& format)
 {
-    const auto unencodable = [&](char32_t c, qsizetype index) {
+    const auto unencodable = [&](qsizetype index) {
         EncodeResult result;
-        result.error = unencodableText(c, format.encoding, lineAt(lines, index));
+        result.error = unencodableText(characterAt(text, index), format.encoding, lineIn(text, index, format.lineBreak));
         return result;
     };
 
     // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
     // marks would make a file the editor refuses to open; so check them here.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QChar c = lines[i];
-        if (characterSize(lines, i) == 2) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (characterSize(text, i) == 2) {
             ++i;
         } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
-            return unencodable(c.unicode(), i);
+            return unencodable(i);
         }
     }
 
     QStringEncoder encoder = strictEncoder(format.encoding);
-    QByteArray encoded = encoder(output);
+    QByteArray encoded = encoder(text);
     if (encoder.hasError()) {
         QStringEncoder single = strictEncoder(format.encoding);
-        for (qsizetype i = 0; i < lines.size();) {
-            const qsizetype units = characterSize(lines, i);
-            const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype units = characterSize(text, i);
+            const QByteArray piece = single(QStringView(text).sliced(i, units));  // converts only when taken
             if (single.hasError())
-                return unencodable(characterAt(lines, i), i);
+                return unencodable(i);
             i += units;
         }
         EncodeResult result;
@@ -255,14 +258,6 @@ EncodeResult encodeAsTheEncoderAllows(const QString& lines, const QString& outpu
     else
         result.bytes = encoded;
     return result;
-}
-
-QString withLineBreaks(const QString& lines, LineBreak lineBreak)
-{
-    QString output = lines;
-    if (lineBreak != LineBreak::Lf)
-        output.replace(QLatin1Char('\n'), breakString(lineBreak));
-    return output;
 }
 
 // Index of the character where `changed` first departs from `text`.
@@ -301,7 +296,7 @@ qsizetype firstCharacterNotComingBack(const QString& text, TextEncoding encoding
 // own: bytes equal to a strictly decoded file give its text back already.
 EncodeResult encodeForComparison(const QString& text, const FileFormat& format)
 {
-    return encodeAsTheEncoderAllows(text, withLineBreaks(text, format.lineBreak), format);
+    return encodeAsTheEncoderAllows(withLineBreaks(text, format.lineBreak), format);
 }
 
 } // namespace
@@ -417,7 +412,7 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         if (c == ParagraphSeparator || c == BeginningOfFrame || c == EndOfFrame) {
             return refusal(ReadStatus::NotFaithful,
                            QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
-                               .arg(describeCharacter(c), QString::number(lineAt(text, i))));
+                               .arg(describeCharacter(c), QString::number(lineIn(text, i, LineBreak::Lf))));
         }
     }
 
@@ -475,9 +470,8 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
 
 EncodeResult encodeDocument(const QString& text, const FileFormat& format)
 {
-    const QString lines = withNewlines(text);
-    const QString output = withLineBreaks(lines, format.lineBreak);
-    EncodeResult result = encodeAsTheEncoderAllows(lines, output, format);
+    const QString output = withLineBreaks(text, format.lineBreak);
+    EncodeResult result = encodeAsTheEncoderAllows(output, format);
     // UTF-8 gives back every character it takes.
     if (!result.ok || format.encoding == TextEncoding::Utf8)
         return result;
@@ -486,19 +480,15 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
     // the code of "№"; EUC-JP writes C1 controls as bytes that are no EUC-JP):
     // the bytes must read back as the text, or the save would change it. One
     // decode of the whole; the place is looked for only when they differ.
+    if (decodesStrictlyTo(format.encoding, result.bytes, output))
+        return result;
     QString back;
     const bool decoded = decodeStrictly(format.encoding, result.bytes, &back);
-    if (decoded && back == output)
-        return result;
-    EncodeResult refused;
     const qsizetype index = decoded ? firstDifference(output, back) : firstCharacterNotComingBack(output, format.encoding);
-    if (index < output.size()) {
-        const QChar lineEnd = format.lineBreak == LineBreak::Cr ? QLatin1Char('\r') : QLatin1Char('\n');
-        const int line = int(QStringView(output).first(index).count(lineEnd)) + 1;
-        refused.error = unencodableText(characterAt(output, index), format.encoding, line);
-    } else {
-        refused.error = someUnencodableText(format.encoding);
-    }
+    EncodeResult refused;
+    refused.error = index < output.size()
+        ? unencodableText(characterAt(output, index), format.encoding, lineIn(output, index, format.lineBreak))
+        : someUnencodableText(format.encoding);
     return refused;
 }
 

@@ -143,6 +143,8 @@ private slots:
     void encodesLineBreaks();
     void reportsUnencodableCharacter_data();
     void reportsUnencodableCharacter();
+    void comparesDecodedBytes_data();
+    void comparesDecodedBytes();
     void savesCharactersThatComeBack_data();
     void savesCharactersThatComeBack();
     void everyCharacterSavedComesBack_data();
@@ -680,6 +682,45 @@ void TestDocumentFile::reportsUnencodableCharacter()
     QVERIFY(written.bytes.isEmpty());
     for (const QString& mention : mentions)
         QVERIFY2(written.error.contains(mention), qPrintable(written.error));
+}
+
+void TestDocumentFile::comparesDecodedBytes_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("same");
+
+    // Long enough for characters to be cut between the pieces decoded.
+    const QString longText = QStringLiteral("a") + QStringLiteral("あ").repeated(20000);
+    const QByteArray longShiftJis = encoded(TextEncoding::ShiftJis, longText);
+    QTest::newRow("same") << TextEncoding::ShiftJis << hex("82a0") << QStringLiteral("あ") << true;
+    QTest::newRow("nothing") << TextEncoding::ShiftJis << QByteArray() << QString() << true;
+    QTest::newRow("one-way code") << TextEncoding::ShiftJis << hex("8782") << QStringLiteral("\uF86F") << false;
+    QTest::newRow("character cut off at the end") << TextEncoding::ShiftJis << hex("82a0 82") << QStringLiteral("あ") << false;
+    QTest::newRow("text goes on") << TextEncoding::ShiftJis << hex("82a0") << QStringLiteral("あい") << false;
+    QTest::newRow("bytes go on") << TextEncoding::ShiftJis << hex("82a0 82a2") << QStringLiteral("あ") << false;
+    QTest::newRow("across pieces") << TextEncoding::ShiftJis << longShiftJis << longText << true;
+    QTest::newRow("across pieces, last differs") << TextEncoding::ShiftJis << longShiftJis << longText.chopped(1) + QStringLiteral("い")
+                                                 << false;
+    QTest::newRow("across pieces, cut off") << TextEncoding::ShiftJis << longShiftJis.chopped(1) << longText << false;
+    QTest::newRow("EUC-JP across pieces") << TextEncoding::EucJp << encoded(TextEncoding::EucJp, longText) << longText << true;
+    QTest::newRow("EUC-JP C1 control") << TextEncoding::EucJp << hex("85") << QStringLiteral("\u0085") << false;
+    QTest::newRow("ISO-2022-JP across pieces") << TextEncoding::Iso2022Jp
+                                               << encoded(TextEncoding::Iso2022Jp, longText) + "\x1B(B" << longText << true;
+}
+
+// The check behind every save: the bytes decoded in pieces, as the whole
+// would decode.
+void TestDocumentFile::comparesDecodedBytes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, same);
+    QCOMPARE(decodesStrictlyTo(encoding, bytes, text), same);
+    QString whole;
+    QCOMPARE(decodeStrictly(encoding, bytes, &whole) && whole == text, same);
 }
 
 void TestDocumentFile::savesCharactersThatComeBack_data()
