@@ -479,7 +479,7 @@ EncodeResult encodeDocument(const QString& text, const FileFormat& format)
     // The converters map a few characters one way only (U+F86F is written as
     // the code of "№"; EUC-JP writes C1 controls as bytes that are no EUC-JP):
     // the bytes must read back as the text, or the save would change it. One
-    // decode of the whole; the place is looked for only when they differ.
+    // pass over the bytes; the place is looked for only when they differ.
     if (decodesStrictlyTo(format.encoding, result.bytes, output))
         return result;
     QString back;

@@ -376,10 +376,6 @@ private:
     qsizetype position_ = 0;
 };
 
-} // namespace
-
-namespace {
-
 QStringDecoder decoderFor(TextEncoding encoding, QStringConverter::Flags flags)
 {
     if (encoding == TextEncoding::Utf8) {
