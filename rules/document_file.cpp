@@ -126,29 +126,32 @@ char32_t characterAt(const QString& text, qsizetype index)
     return text[index].unicode();
 }
 
-int lineAt(const QString& text, qsizetype index)
+// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break.
+QString withLineBreaks(const QString& text, LineBreak lineBreak)
 {
-    return int(QStringView(text).first(index).count(QLatin1Char('\n'))) + 1;
-}
-
-// All break kinds become '\n'.
-QString withNewlines(const QString& text)
-{
+    const QString newBreak = breakString(lineBreak);
     QString result;
-    result.reserve(text.size());
+    result.reserve(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            result += QLatin1Char('\n');
-        } else if (c == ParagraphSeparator) {
-            result += QLatin1Char('\n');
+            result += newBreak;
+        } else if (c == QLatin1Char('\n') || c == ParagraphSeparator) {
+            result += newBreak;
         } else {
             result += c;
         }
     }
     return result;
+}
+
+// The line of the character at index in text with the file's breaks.
+int lineIn(const QString& text, qsizetype index, LineBreak lineBreak)
+{
+    const QLatin1Char lineEnd(lineBreak == LineBreak::Cr ? '\r' : '\n');
+    return int(QStringView(text).first(index).count(lineEnd)) + 1;
 }
 
 ReadResult refusal(ReadStatus status, const QString& error)
@@ -190,6 +193,110 @@ ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, cons
     }
     return refusal(ReadStatus::NotFaithful,
                    QStringLiteral("元のとおりに %1 で保存し直せない内容のため、開けません。").arg(encodingName(format.encoding)));
+}
+
+QString someUnencodableText(TextEncoding encoding)
+{
+    return QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(encoding));
+}
+
+QString unencodableText(char32_t c, TextEncoding encoding, int line)
+{
+    return QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
+        .arg(describeCharacter(c), encodingName(encoding), QString::number(line));
+}
+
+// The bytes of text (with the file's breaks) as far as the encoder sees it:
+// a character the encoder has no code for is refused, one it maps to the
+// code of another character is not.
+EncodeResult encodeAsTheEncoderAllows(const QString& text, const FileFormat& format)
+{
+    const auto unencodable = [&](qsizetype index) {
+        EncodeResult result;
+        result.error = unencodableText(characterAt(text, index), format.encoding, lineIn(text, index, format.lineBreak));
+        return result;
+    };
+
+    // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
+    // marks would make a file the editor refuses to open; so check them here.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (characterSize(text, i) == 2) {
+            ++i;
+        } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
+            return unencodable(i);
+        }
+    }
+
+    QStringEncoder encoder = strictEncoder(format.encoding);
+    QByteArray encoded = encoder(text);
+    if (encoder.hasError()) {
+        QStringEncoder single = strictEncoder(format.encoding);
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype units = characterSize(text, i);
+            const QByteArray piece = single(QStringView(text).sliced(i, units));  // converts only when taken
+            if (single.hasError())
+                return unencodable(i);
+            i += units;
+        }
+        EncodeResult result;
+        result.error = someUnencodableText(format.encoding);
+        return result;
+    }
+
+    // The encoder leaves its last shift open; the file must end back in ASCII.
+    if (format.encoding == TextEncoding::Iso2022Jp) {
+        const qsizetype lastEscape = encoded.lastIndexOf('\x1B');
+        if (lastEscape >= 0 && !encoded.sliced(lastEscape).startsWith("\x1B(B"))
+            encoded += "\x1B(B";
+    }
+
+    EncodeResult result;
+    result.ok = true;
+    if (format.encoding == TextEncoding::Utf8 && format.byteOrderMark)
+        result.bytes = Utf8Mark + encoded;
+    else
+        result.bytes = encoded;
+    return result;
+}
+
+// Index of the character where `changed` first departs from `text`.
+qsizetype firstDifference(const QString& text, const QString& changed)
+{
+    const qsizetype common = qMin(text.size(), changed.size());
+    qsizetype index = 0;
+    while (index < common && text[index] == changed[index])
+        ++index;
+    if (index > 0 && index < text.size() && text[index].isLowSurrogate() && text[index - 1].isHighSurrogate())
+        --index;
+    return index;
+}
+
+// Index of the first character that, encoded on its own, does not decode
+// back to itself; text.size() when every one does. For bytes the strict
+// decoder refuses, which give no text to compare.
+qsizetype firstCharacterNotComingBack(const QString& text, TextEncoding encoding)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = characterSize(text, i);
+        const QStringView character = QStringView(text).sliced(i, units);
+        QStringEncoder encoder = strictEncoder(encoding);
+        QByteArray bytes = encoder(character);
+        if (encoding == TextEncoding::Iso2022Jp && bytes.startsWith('\x1B'))
+            bytes += "\x1B(B";
+        QString back;
+        if (!decodeStrictly(encoding, bytes, &back) || back != character)
+            return i;
+        i += units;
+    }
+    return text.size();
+}
+
+// Encodes for decodeDocument(), which compares the bytes with the file's
+// own: bytes equal to a strictly decoded file give its text back already.
+EncodeResult encodeForComparison(const QString& text, const FileFormat& format)
+{
+    return encodeAsTheEncoderAllows(withLineBreaks(text, format.lineBreak), format);
 }
 
 } // namespace
@@ -305,11 +412,11 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         if (c == ParagraphSeparator || c == BeginningOfFrame || c == EndOfFrame) {
             return refusal(ReadStatus::NotFaithful,
                            QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
-                               .arg(describeCharacter(c), QString::number(lineAt(text, i))));
+                               .arg(describeCharacter(c), QString::number(lineIn(text, i, LineBreak::Lf))));
         }
     }
 
-    const EncodeResult encoded = encodeDocument(text, format);
+    const EncodeResult encoded = encodeForComparison(text, format);
     if (!encoded.ok || encoded.bytes != bytes)
         return unfaithfulRefusal(text, format, bytes);
 
@@ -363,58 +470,26 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
 
 EncodeResult encodeDocument(const QString& text, const FileFormat& format)
 {
-    const QString lines = withNewlines(text);
-    const auto unencodable = [&](char32_t c, qsizetype index) {
-        EncodeResult result;
-        result.error = QStringLiteral("%1 は %2 で保存できない文字です（%3行目）。\n保存を中止しました。")
-                           .arg(describeCharacter(c), encodingName(format.encoding), QString::number(lineAt(lines, index)));
+    const QString output = withLineBreaks(text, format.lineBreak);
+    EncodeResult result = encodeAsTheEncoderAllows(output, format);
+    // UTF-8 gives back every character it takes.
+    if (!result.ok || format.encoding == TextEncoding::Utf8)
         return result;
-    };
 
-    // Qt's UTF-8 encoder drops a lone surrogate without an error, and the frame
-    // marks would make a file the editor refuses to open; so check them here.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QChar c = lines[i];
-        if (characterSize(lines, i) == 2) {
-            ++i;
-        } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
-            return unencodable(c.unicode(), i);
-        }
-    }
-
-    QString output = lines;
-    if (format.lineBreak != LineBreak::Lf)
-        output.replace(QLatin1Char('\n'), breakString(format.lineBreak));
-    QStringEncoder encoder = strictEncoder(format.encoding);
-    QByteArray encoded = encoder(output);
-    if (encoder.hasError()) {
-        QStringEncoder single = strictEncoder(format.encoding);
-        for (qsizetype i = 0; i < lines.size();) {
-            const qsizetype units = characterSize(lines, i);
-            const QByteArray piece = single(QStringView(lines).sliced(i, units));  // converts only when taken
-            if (single.hasError())
-                return unencodable(characterAt(lines, i), i);
-            i += units;
-        }
-        EncodeResult result;
-        result.error = QStringLiteral("%1 で保存できない文字があります。\n保存を中止しました。").arg(encodingName(format.encoding));
+    // The converters map a few characters one way only (U+F86F is written as
+    // the code of "№"; EUC-JP writes C1 controls as bytes that are no EUC-JP):
+    // the bytes must read back as the text, or the save would change it. One
+    // pass over the bytes; the place is looked for only when they differ.
+    if (decodesStrictlyTo(format.encoding, result.bytes, output))
         return result;
-    }
-
-    // The encoder leaves its last shift open; the file must end back in ASCII.
-    if (format.encoding == TextEncoding::Iso2022Jp) {
-        const qsizetype lastEscape = encoded.lastIndexOf('\x1B');
-        if (lastEscape >= 0 && !encoded.sliced(lastEscape).startsWith("\x1B(B"))
-            encoded += "\x1B(B";
-    }
-
-    EncodeResult result;
-    result.ok = true;
-    if (format.encoding == TextEncoding::Utf8 && format.byteOrderMark)
-        result.bytes = Utf8Mark + encoded;
-    else
-        result.bytes = encoded;
-    return result;
+    QString back;
+    const bool decoded = decodeStrictly(format.encoding, result.bytes, &back);
+    const qsizetype index = decoded ? firstDifference(output, back) : firstCharacterNotComingBack(output, format.encoding);
+    EncodeResult refused;
+    refused.error = index < output.size()
+        ? unencodableText(characterAt(output, index), format.encoding, lineIn(output, index, format.lineBreak))
+        : someUnencodableText(format.encoding);
+    return refused;
 }
 
 QString cannotOpenForWritingText()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -375,15 +376,30 @@ private:
     qsizetype position_ = 0;
 };
 
+QStringDecoder decoderFor(TextEncoding encoding, QStringConverter::Flags flags)
+{
+    if (encoding == TextEncoding::Utf8) {
+        // The caller takes off a leading mark; a second one is text and must stay.
+        return QStringDecoder(QStringDecoder::Utf8, flags | QStringConverter::Flag::ConvertInitialBom);
+    }
+    return QStringDecoder(converterName(encoding), flags);
+}
+
+// The checks stop at the first byte that does not fit, where the decoder
+// would go through the whole file.
+bool hasStrictShape(TextEncoding encoding, QByteArrayView bytes)
+{
+    return encoding == TextEncoding::EucJp ? isEucJpShaped(bytes)
+        : encoding == TextEncoding::Iso2022Jp ? isSevenBit(bytes)
+        : encoding == TextEncoding::Utf8 ? bytes.isValidUtf8()
+        : true;
+}
+
 } // namespace
 
 QStringDecoder strictDecoder(TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8) {
-        // The caller takes off a leading mark; a second one is text and must stay.
-        return QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    }
-    return QStringDecoder(converterName(encoding), QStringConverter::Flag::Stateless);
+    return decoderFor(encoding, QStringConverter::Flag::Stateless);
 }
 
 QStringEncoder strictEncoder(TextEncoding encoding)
@@ -395,13 +411,7 @@ QStringEncoder strictEncoder(TextEncoding encoding)
 
 bool decodeStrictly(TextEncoding encoding, QByteArrayView bytes, QString* text)
 {
-    // The checks stop at the first byte that does not fit, where the decoder
-    // would go through the whole file.
-    const bool shaped = encoding == TextEncoding::EucJp ? isEucJpShaped(bytes)
-        : encoding == TextEncoding::Iso2022Jp ? isSevenBit(bytes)
-        : encoding == TextEncoding::Utf8 ? bytes.isValidUtf8()
-        : true;
-    if (!shaped) {
+    if (!hasStrictShape(encoding, bytes)) {
         if (text)
             text->clear();
         return false;
@@ -411,6 +421,29 @@ bool decodeStrictly(TextEncoding encoding, QByteArrayView bytes, QString* text)
     if (text)
         *text = std::move(decoded);
     return !decoder.hasError();
+}
+
+bool decodesStrictlyTo(TextEncoding encoding, QByteArrayView bytes, QStringView text)
+{
+    if (!hasStrictShape(encoding, bytes))
+        return false;
+    // Without the stateless flag the decoder carries a character cut between
+    // pieces over to the next one.
+    QStringDecoder decoder = decoderFor(encoding, {});
+    constexpr qsizetype Piece = 16384;
+    QVarLengthArray<QChar, Piece> buffer(decoder.requiredSpace(Piece + 4));
+    qsizetype matched = 0;
+    for (qsizetype start = 0; start < bytes.size(); start += Piece) {
+        const QChar* end = decoder.appendToBuffer(buffer.data(), bytes.sliced(start, qMin(Piece, bytes.size() - start)));
+        const QStringView decoded(buffer.data(), end);
+        if (decoded.size() > text.size() - matched || decoded != text.sliced(matched, decoded.size()))
+            return false;
+        matched += decoded.size();
+    }
+    // A line break is no trail byte in any of the encodings: a character cut
+    // off at the end turns up as an error here.
+    const QChar* end = decoder.appendToBuffer(buffer.data(), "\n");
+    return !decoder.hasError() && matched == text.size() && QStringView(buffer.data(), end) == u"\n";
 }
 
 CharsetDeclaration encodingForLabel(QByteArrayView label)

@@ -16,6 +16,9 @@ QStringDecoder strictDecoder(TextEncoding encoding);
 QStringEncoder strictEncoder(TextEncoding encoding);
 // Decodes the whole of `bytes`; false when any byte is not valid in `encoding`.
 bool decodeStrictly(TextEncoding encoding, QByteArrayView bytes, QString* text = nullptr);
+// Whether `bytes` decode strictly to exactly `text`, as decodeStrictly()
+// would; compares piece by piece and makes no copy of the text.
+bool decodesStrictlyTo(TextEncoding encoding, QByteArrayView bytes, QStringView text);
 
 // An encoding a document names for itself.
 struct CharsetDeclaration {

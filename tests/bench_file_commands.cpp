@@ -2,6 +2,8 @@
 // characters of Japanese Shift_JIS text in 10000 lines. Reading it with and
 // without encoding detection side by side shows what detection costs, and a
 // bare QPlainTextEdit taking the same text shows what the editor costs.
+// Encoding it for a save runs beside a bare QStringEncoder doing the same,
+// which shows what checking that the bytes read back costs.
 //   QT_QPA_PLATFORM=offscreen ./bench_file_commands -median 9
 #include "app/Unit1.h"
 #include "app/document_editor.h"
@@ -69,6 +71,26 @@ private Q_SLOTS:
             QVERIFY(Form1->openDocument(path).ok());
         }
         QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+    }
+
+    void encodeForSaving()
+    {
+        const QString text = largeDocument();
+        QBENCHMARK {
+            QVERIFY(encodeDocument(text, FileFormat()).ok);
+        }
+    }
+
+    void bareEncoderEncodes()
+    {
+        QString text = largeDocument();
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        QByteArray encoded;
+        QBENCHMARK {
+            QStringEncoder encoder("windows-31j");
+            encoded = encoder(text);
+        }
+        QCOMPARE(encoded, bytes);
     }
 
     void saveFromEditor()

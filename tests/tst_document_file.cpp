@@ -134,6 +134,12 @@ private slots:
     void encodesLineBreaks();
     void reportsUnencodableCharacter_data();
     void reportsUnencodableCharacter();
+    void comparesDecodedBytes_data();
+    void comparesDecodedBytes();
+    void savesCharactersThatComeBack_data();
+    void savesCharactersThatComeBack();
+    void everyCharacterSavedComesBack_data();
+    void everyCharacterSavedComesBack();
     void documentLength_data();
     void documentLength();
 
@@ -632,6 +638,28 @@ void TestDocumentFile::reportsUnencodableCharacter_data()
     QTest::newRow("lone surrogate") << QStringLiteral("a\nb") + QChar(0xD800) << utf8(false, LineBreak::Lf)
                                     << QStringList{"U+D800", "UTF-8", "2行目"};
     QTest::newRow("lone low surrogate") << QChar(0xDC00) + QStringLiteral("a") << utf8(true, LineBreak::Lf) << QStringList{"U+DC00"};
+
+    // Encoded without an error as the code of "№" (U+2116), which is what
+    // would come back: the save would change the text.
+    const QString oneWay = QStringLiteral("\uF86F");
+    QTest::newRow("U+F86F in Shift_JIS") << QStringLiteral("a\nb\n№x") + oneWay << shiftJis()
+                                         << QStringList{"U+F86F は Shift_JIS で保存できない文字です（3行目）。\n保存を中止しました。"};
+    QTest::newRow("U+F86F in Shift_JIS, CR breaks") << QStringLiteral("a\u2029") + oneWay << shiftJis(LineBreak::Cr)
+                                                    << QStringList{"U+F86F", "2行目"};
+    QTest::newRow("U+F86F in Shift_JIS, CR LF in text") << QStringLiteral("a\r\nb\r\n") + oneWay << shiftJis()
+                                                        << QStringList{"U+F86F", "3行目"};
+    QTest::newRow("U+F86F in ISO-2022-JP") << QStringLiteral("¥\n") + oneWay + QStringLiteral("あ")
+                                           << FileFormat{TextEncoding::Iso2022Jp, false, LineBreak::CrLf}
+                                           << QStringList{"U+F86F は ISO-2022-JP で保存できない文字です（2行目）。"};
+    QTest::newRow("U+F86F in ISO-2022-JP, after №") << QStringLiteral("№") + oneWay
+                                                    << FileFormat{TextEncoding::Iso2022Jp, false, LineBreak::Lf}
+                                                    << QStringList{"U+F86F", "1行目"};
+    // EUC-JP writes C1 controls as bytes that are no EUC-JP, and the file
+    // would not open again.
+    QTest::newRow("C1 control in EUC-JP") << QStringLiteral("あ\nい\u0085") << FileFormat{TextEncoding::EucJp, false, LineBreak::CrLf}
+                                          << QStringList{"U+0085 は EUC-JP で保存できない文字です（2行目）。"};
+    QTest::newRow("U+F86F in EUC-JP") << QStringLiteral("№\n") + oneWay << FileFormat{TextEncoding::EucJp, false, LineBreak::Lf}
+                                      << QStringList{"U+F86F は EUC-JP で保存できない文字です（2行目）。"};
 }
 
 void TestDocumentFile::reportsUnencodableCharacter()
@@ -645,6 +673,107 @@ void TestDocumentFile::reportsUnencodableCharacter()
     QVERIFY(written.bytes.isEmpty());
     for (const QString& mention : mentions)
         QVERIFY2(written.error.contains(mention), qPrintable(written.error));
+}
+
+void TestDocumentFile::comparesDecodedBytes_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("same");
+
+    // Long enough for characters to be cut between the pieces decoded.
+    const QString longText = QStringLiteral("a") + QStringLiteral("あ").repeated(20000);
+    const QByteArray longShiftJis = encoded(TextEncoding::ShiftJis, longText);
+    QTest::newRow("same") << TextEncoding::ShiftJis << hex("82a0") << QStringLiteral("あ") << true;
+    QTest::newRow("nothing") << TextEncoding::ShiftJis << QByteArray() << QString() << true;
+    QTest::newRow("one-way code") << TextEncoding::ShiftJis << hex("8782") << QStringLiteral("\uF86F") << false;
+    QTest::newRow("character cut off at the end") << TextEncoding::ShiftJis << hex("82a0 82") << QStringLiteral("あ") << false;
+    QTest::newRow("text goes on") << TextEncoding::ShiftJis << hex("82a0") << QStringLiteral("あい") << false;
+    QTest::newRow("bytes go on") << TextEncoding::ShiftJis << hex("82a0 82a2") << QStringLiteral("あ") << false;
+    QTest::newRow("across pieces") << TextEncoding::ShiftJis << longShiftJis << longText << true;
+    QTest::newRow("across pieces, last differs") << TextEncoding::ShiftJis << longShiftJis << longText.chopped(1) + QStringLiteral("い")
+                                                 << false;
+    QTest::newRow("across pieces, cut off") << TextEncoding::ShiftJis << longShiftJis.chopped(1) << longText << false;
+    QTest::newRow("EUC-JP across pieces") << TextEncoding::EucJp << encoded(TextEncoding::EucJp, longText) << longText << true;
+    QTest::newRow("EUC-JP C1 control") << TextEncoding::EucJp << hex("85") << QStringLiteral("\u0085") << false;
+    QTest::newRow("ISO-2022-JP across pieces") << TextEncoding::Iso2022Jp
+                                               << encoded(TextEncoding::Iso2022Jp, longText) + "\x1B(B" << longText << true;
+}
+
+// The check behind every save: the bytes decoded in pieces, as the whole
+// would decode.
+void TestDocumentFile::comparesDecodedBytes()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, same);
+    QCOMPARE(decodesStrictlyTo(encoding, bytes, text), same);
+    QString whole;
+    QCOMPARE(decodeStrictly(encoding, bytes, &whole) && whole == text, same);
+}
+
+void TestDocumentFile::savesCharactersThatComeBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const FileFormat eucJp{TextEncoding::EucJp, false, LineBreak::Lf};
+    const FileFormat iso2022Jp{TextEncoding::Iso2022Jp, false, LineBreak::Lf};
+    QTest::newRow("NEC and IBM characters in Shift_JIS") << QStringLiteral("①髙№\n") << shiftJis(LineBreak::Lf)
+                                                         << hex("8740 fbfc 8782 0a");
+    QTest::newRow("NEC row in EUC-JP") << QStringLiteral("①№") << eucJp << hex("ada1 ade2");
+    QTest::newRow("JIS X 0212 in EUC-JP") << QStringLiteral("丂˘") << eucJp << hex("8fb0a1 8fa2af");
+    QTest::newRow("JIS Roman in ISO-2022-JP") << QStringLiteral("¥‾\\") << iso2022Jp << hex("1b284a 5c7e 1b2842 5c");
+    QTest::newRow("NEC row in ISO-2022-JP") << QStringLiteral("①№") << iso2022Jp << hex("1b2442 2d21 2d62 1b2842");
+}
+
+// Text whose bytes read back as itself is saved as before.
+void TestDocumentFile::savesCharactersThatComeBack()
+{
+    QFETCH(QString, text);
+    QFETCH(FileFormat, format);
+    QFETCH(QByteArray, bytes);
+
+    const EncodeResult written = encodeDocument(text, format);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes, bytes);
+    const ReadResult read = decodeDocument(bytes, format.encoding);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.text, text);
+}
+
+void TestDocumentFile::everyCharacterSavedComesBack_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::newRow("Shift_JIS") << TextEncoding::ShiftJis;
+    QTest::newRow("EUC-JP") << TextEncoding::EucJp;
+    QTest::newRow("ISO-2022-JP") << TextEncoding::Iso2022Jp;
+}
+
+// Whatever the converters map one way, a character is saved only where its
+// bytes read back as it.
+void TestDocumentFile::everyCharacterSavedComesBack()
+{
+    QFETCH(TextEncoding, encoding);
+    const FileFormat format{encoding, false, LineBreak::Lf};
+    int saved = 0;
+    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+        // A paragraph separator is the editor's line break.
+        if (QChar::isSurrogate(c) || c == 0x2029)
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        const EncodeResult written = encodeDocument(text, format);
+        if (!written.ok)
+            continue;
+        ++saved;
+        const ReadResult read = decodeDocument(written.bytes, encoding);
+        QVERIFY2(read.ok() && read.text == text, qPrintable(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0'))));
+    }
+    // JIS X 0208 at least, whatever else each encoding holds.
+    QVERIFY2(saved > 7000, QByteArray::number(saved).constData());
 }
 
 void TestDocumentFile::documentLength_data()

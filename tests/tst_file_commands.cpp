@@ -275,6 +275,8 @@ private Q_SLOTS:
         QTest::newRow("file mode 0444") << "read-only" << true;
         QTest::newRow("write fails midway") << "file size limit" << false;
         QTest::newRow("character Shift_JIS cannot hold") << "unencodable" << false;
+        // Shift_JIS has a code for it, but the code reads back as "№".
+        QTest::newRow("character Shift_JIS would change") << "one-way" << false;
     }
 
     void saveFailures()
@@ -295,7 +297,11 @@ private Q_SLOTS:
         }
         if (kind == QLatin1String("read-only"))
             QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
-        typeSomething(kind == QLatin1String("unencodable") ? QStringLiteral("😀") : QStringLiteral("new"));
+        // A character the save refuses, and how the message names it.
+        const bool unencodable = kind == QLatin1String("unencodable");
+        const bool oneWay = kind == QLatin1String("one-way");
+        const QString mention = unencodable ? QStringLiteral("U+1F600") : oneWay ? QStringLiteral("U+F86F") : QString();
+        typeSomething(unencodable ? QStringLiteral("😀") : oneWay ? QStringLiteral("\uF86F") : QStringLiteral("new"));
         if (kind == QLatin1String("file size limit")) {
             // Large enough to pass the limit set below.
             Form1->InsertSnippet(QString(200000, QLatin1Char('x')));
@@ -327,8 +333,8 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(target));
         else
             QCOMPARE(readBytes(target), old);
-        if (kind == QLatin1String("unencodable"))
-            QVERIFY(message.text.contains(QStringLiteral("U+1F600")));
+        if (!mention.isEmpty())
+            QVERIFY2(message.text.contains(mention), qPrintable(message.text));
         // Nothing else was left in the folder either.
         const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral("*.html.*")}, QDir::Files);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
