@@ -190,7 +190,8 @@ void TForm1::buildPalette()
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);
         bar->setFixedHeight(PaletteToolBarHeight);
-        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
+        // Its width comes when its page is first shown (see PageScroller).
+        bar->resize(bar->width(), PaletteToolBarHeight);
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);
