@@ -190,8 +190,7 @@ void TForm1::buildPalette()
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);
         bar->setFixedHeight(PaletteToolBarHeight);
-        // Its width comes when its page is first shown (see PageScroller).
-        bar->resize(bar->width(), PaletteToolBarHeight);
+        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
         scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);

@@ -20,19 +20,6 @@ void PageScroller::resizeEvent(QResizeEvent* event)
     fitHeight();
 }
 
-// The bar takes its full width when first shown: measuring the text of
-// every page's controls would hold up the window's first appearance, and
-// only one page shows then.
-void PageScroller::showEvent(QShowEvent* event)
-{
-    if (QWidget* content = widget(); content && !contentSized_) {
-        contentSized_ = true;
-        content->resize(content->sizeHint().width(), content->height());
-    }
-    QScrollArea::showEvent(event);
-    fitHeight();
-}
-
 void PageScroller::fitHeight()
 {
     const QWidget* content = widget();

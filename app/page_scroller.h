@@ -11,10 +11,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void fitHeight();
-
-    bool contentSized_ = false;
 };
