@@ -1,8 +1,9 @@
 #include "insert/palette_buttons.h"
 
+#include "insert/lazy_icon.h"
+
 #include <QAbstractButton>
 #include <QAction>
-#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,7 +19,7 @@ QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& capti
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(QIcon(iconPath(icon)));
+    button->setIcon(lazyIcon(iconPath(icon)));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);

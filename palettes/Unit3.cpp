@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -13,6 +15,18 @@ QFont fontOf(const QWidget* widget, const QString& family, int pixels)
     font.setFamily(family);
     font.setPixelSize(pixels);
     return font;
+}
+
+// A document filled before the editor takes it is laid out when first
+// painted. Text set in the editor itself is laid out at once, reading the
+// sample's large fonts at start-up for a viewer that may never open.
+QTextDocument* documentOf(QPlainTextEdit* editor, const QString& text)
+{
+    auto* document = new QTextDocument(editor);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(editor->font());
+    document->setPlainText(text);
+    return document;
 }
 
 QPushButton* addButton(QDialog* dialog, const char* name, const QString& caption, const QRect& place)
@@ -45,7 +59,7 @@ TFormkerno::TFormkerno(QWidget* parent)
     Memo1->setGeometry(0, 30, 191, 60);
     Memo1->setTabChangesFocus(true);
     Memo1->setFont(fontOf(Memo1, gothic, 21));
-    Memo1->setPlainText(QStringLiteral("abcxyzABCXYZ\nｧｱぁあァア亜字"));
+    Memo1->setDocument(documentOf(Memo1, QStringLiteral("abcxyzABCXYZ\nｧｱぁあァア亜字")));
 
     OK = addButton(this, "OK", QStringLiteral("OK"), QRect(70, 5, 60, 20));
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(OK); });

@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # appstream, dpkg-dev and file: checking the installed files and building the
 # .deb (dpkg-shlibdeps reads the executable's libraries).
 "$top/scripts/install_packages.sh" cmake make g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins \
-  qt6-translations-l10n fonts-noto-cjk xvfb x11vnc xauth ccache \
+  qt6-translations-l10n fonts-noto-cjk xvfb x11vnc xauth ccache libxcb-damage0-dev \
   desktop-file-utils appstream dpkg-dev file
 cmake -S "$top" -B "$build_dir" "$@"
 cmake --build "$build_dir" -j"$(nproc)"
