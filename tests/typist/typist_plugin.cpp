@@ -43,9 +43,9 @@ class TypistPlugin : public QGenericPlugin
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "typist.json")
 public:
-    QObject* create(const QString&, const QString& specification) override
+    QObject* create(const QString&, const QString& text) override
     {
-        return new Typist(specification);
+        return new Typist(text);
     }
 };
 
