@@ -1,5 +1,5 @@
 #include "app/Unit1.h"
-#include "app/command_line.h"
+#include "rules/command_line.h"
 #include "app/forms.h"
 #include "app/qt_translation.h"
 

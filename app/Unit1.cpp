@@ -1,15 +1,14 @@
 #include "app/Unit1.h"
 
-#include "app/document.h"
-#include "app/document_editor.h"
-#include "app/file_watch.h"
 #include "app/form_font.h"
 #include "app/forms.h"
-#include "app/html_highlighter.h"
 #include "app/page_scroller.h"
 #include "app/palette_style.h"
-#include "app/preview_pane.h"
-#include "app/status_bar.h"
+#include "app/start_document.h"
+#include "colouring/html_highlighter.h"
+#include "editor/document.h"
+#include "editor/document_editor.h"
+#include "editor/editor_area.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
 #include "palettes/char_tab.h"
@@ -19,6 +18,10 @@
 #include "palettes/list_tab.h"
 #include "palettes/sent_tab.h"
 #include "palettes/table_tab.h"
+#include "preview/preview_pane.h"
+#include "safeguards/file_watch.h"
+#include "safeguards/recovery.h"
+#include "status/status_bar.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -27,6 +30,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -75,31 +79,40 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
     coolLayout->addWidget(PageControl1);
     layout->addWidget(coolBar);
 
-    RichEdit1 = new DocumentEditor(central);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    setStatusBar(status);
+    area_ = new EditorArea(status, central);
+    layout->addWidget(area_, 1);
+    setCentralWidget(central);
+    document_ = area_->document();
+    area_->setUnsavedChangesPrompt([this] { return askToSaveChanges(); });
+    // The caption shows the path; the path has no other home than the document.
+    setWindowTitle(CaptionPrefix);
+    connect(document_, &Document::pathChanged, this,
+            [this](const QString& path) { setWindowTitle(CaptionPrefix + path); });
+
+    RichEdit1 = area_->editor();
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFont(formFont(16));
     RichEdit1->setToolTip(QStringLiteral("font viewer の 起動"));
-    RichEdit1->setPlainText(DefaultDocument());
-    new HtmlHighlighter(RichEdit1);  // owned by the editor's document
-    addSafeguards(layout);
-    layout->addWidget(RichEdit1, 1);
-    setCentralWidget(central);
+    document_->newDocument(DefaultDocument(), FileFormat());
 
     buildMenus();
     buildPalette();
-    status_ = new DocumentStatusBar({RichEdit1, [this] { return DocumentPath(); }, [this] { return documentFormat_; },
-                                     [this](const FileFormat& format) { documentFormat_ = format; },
-                                     [this](const ReadResult& read) { setDocument(read.text, read.format); }},
-                                    this);
-    setStatusBar(status_);
-    // The preview takes its place beside the editor and reads the document through this.
-    new PreviewPane(this, RichEdit1, [this] {
-        return DocumentFacts{DocumentPath(), documentFormat_, Modified()};
-    });
-
-    setWindowTitle(CaptionPrefix);
+    addFeatures();
     loadStartDocument(documentArgument);
     RichEdit1->setFocus();
+}
+
+// The features beyond the window itself; each takes its place in the editor area.
+void TForm1::addFeatures()
+{
+    new HtmlHighlighter(RichEdit1);  // owned by the editor's document
+    new DocumentStatus(area_);
+    new PreviewPane(area_);
+    new FileWatch(area_);
+    (new Recovery(area_))->offerLeftCopiesLater();
 }
 
 TForm1::~TForm1() = default;
@@ -203,33 +216,21 @@ void TForm1::loadStartDocument(const QString& documentArgument)
 {
     QString refused;
     if (!documentArgument.isEmpty()) {
-        setDocumentPath(documentArgument);
-        if (QFileInfo::exists(documentArgument)) {
-            const ReadResult read = readDocumentFile(documentArgument);
-            if (read.ok()) {
-                setDocument(read.text, read.format);
-            } else if (read.status != ReadStatus::CannotOpen) {
-                // Never keep the path of a file we could not take whole: a
-                // later save would overwrite it with the start text. A file
-                // that does not open at all is passed over like a missing one.
-                setDocumentPath(QString());
-                refused = read.error;
-            }
-        }
+        const ReadResult read = QFileInfo::exists(documentArgument) ? document_->load(documentArgument) : ReadResult();
+        // Never keep the path of a file we could not take whole: a later
+        // save would overwrite it with the start text. A file that does not
+        // open at all is passed over like a missing one.
+        if (read.status == ReadStatus::CannotOpen)
+            document_->setPath(documentArgument);
+        else if (!read.ok())
+            refused = read.error;
     } else {
         const ReadResult read = readTemplate();
         if (read.ok())
-            setDocument(read.text, read.format);
+            document_->newDocument(read.text, read.format);
         else if (shouldReportTemplate(read))
             refused = read.error;
     }
-    if (RichEdit1->textCursor().position() != 0) {
-        QTextCursor start = RichEdit1->textCursor();
-        start.setPosition(0);
-        RichEdit1->setTextCursor(start);
-    }
-    setModified(false);
-    fileWatch_->track(DocumentPath());
     if (!refused.isEmpty()) {
         // Shown once the event loop runs, over the window.
         QTimer::singleShot(0, this, [this, refused] {
@@ -256,35 +257,29 @@ bool TForm1::shouldReportTemplate(const ReadResult& read)
     return true;
 }
 
-void TForm1::setDocument(const QString& text, const FileFormat& format)
-{
-    RichEdit1->setPlainText(text);
-    documentFormat_ = format;
-    QTextCursor start = RichEdit1->textCursor();
-    start.setPosition(0);
-    RichEdit1->setTextCursor(start);
-    setModified(false);
-    status_->refresh();
-}
-
 QString TForm1::DocumentPath() const
 {
-    return windowTitle().mid(CaptionPrefix.size());
+    return document_->path();
 }
 
 void TForm1::setDocumentPath(const QString& path)
 {
-    setWindowTitle(CaptionPrefix + path);
+    document_->setPath(path);
 }
 
 bool TForm1::Modified() const
 {
-    return RichEdit1->document()->isModified();
+    return document_->isModified();
 }
 
 void TForm1::setModified(bool modified)
 {
-    RichEdit1->document()->setModified(modified);
+    document_->setModified(modified);
+}
+
+FileFormat TForm1::documentFormat() const
+{
+    return document_->format();
 }
 
 QFileDialog* TForm1::OpenDialog1()

@@ -5,22 +5,21 @@
 #include "insert/palette_host.h"
 #include "rules/document_file.h"
 
+#include <functional>
+
+class Document;
 class DocumentEditor;
-class DocumentStatusBar;
-class FileWatch;
-class Recovery;
-struct RecoveryCopy;
+class EditorArea;
 class QAction;
 class QColorDialog;
 class QFileDialog;
 class QMenu;
 class QTabWidget;
-class QVBoxLayout;
 
-// The main window: the palette of tag buttons above the editor pane, the
-// menus and the document (text, path in the caption, modified flag). The
-// palette's tabs reach the document and the shared dialogs through the
-// PaletteHost side of it.
+// The main window: the palette of tag buttons above the editor area, the
+// menus, and the document, whose path the caption shows. The palette's tabs
+// reach the document and the shared dialogs through the PaletteHost side of
+// it; the features beside the editor plug into the editor area.
 class TForm1 : public QMainWindow, public PaletteHost
 {
     Q_OBJECT
@@ -31,6 +30,9 @@ public:
     ~TForm1() override;
 
     // --- the document --------------------------------------------------
+    Document* document() const { return document_; }
+    EditorArea* editorArea() const { return area_; }
+    // The path the caption shows.
     QString DocumentPath() const;
     void setDocumentPath(const QString& path);
     bool Modified() const;
@@ -43,14 +45,14 @@ public:
     // the document would grow past its limit; returns whether it went in.
     bool InsertSnippet(const QString& snippet) override;
     DocumentEditor* editor() const { return RichEdit1; }
-    const FileFormat& documentFormat() const { return documentFormat_; }
+    FileFormat documentFormat() const;
     // Makes the file at `path` the document when it can be read whole;
     // otherwise leaves everything as it was.
     ReadResult openDocument(const QString& path);
 
     // Dialogs shared by several commands; made on first use.
     QFileDialog* OpenDialog1();
-    QFileDialog* SaveDialog1() override;
+    QFileDialog* SaveDialog1();
     QColorDialog* ColorDialog1();
 
     // --- file commands ------------------------------------------------
@@ -75,6 +77,7 @@ public:
     using PathChoice = ::PathChoice;
     PathChoice ChoosePath() override;
     std::optional<QColor> chooseColour() override;
+    SaveOutcome saveNewFile(const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,24 +85,25 @@ protected:
 private:
     void buildMenus();
     void buildPalette();
+    void addFeatures();
     void loadStartDocument(const QString& documentArgument);
-    void setDocument(const QString& text, const FileFormat& format);
     // The template file read whole; CannotOpen where it is missing or does
     // not open, which is never reported.
     ReadResult readTemplate() const;
     // Whether a template that could not be used is to be reported now.
     bool shouldReportTemplate(const ReadResult& read);
+    // Every write to a file: the checks before it, then `write`, whose
+    // failure is reported. Cancelled: the user chose not to write over a
+    // file that another program changed.
+    SaveOutcome writeChecked(const QString& path, const std::function<WriteResult()>& write);
     // Save steps that report whether the document reached the disk.
-    bool writeDocument(const QString& path);
     bool saveDocument();
     bool saveDocumentAs();
     // The change prompt; false when the command must stop to keep the text.
     bool askToSaveChanges();
-    // Notice bars above the editor, the file watch and recovery copies
-    // (app/safeguards.cpp).
-    void addSafeguards(QVBoxLayout* layout);
-    bool restoreRecovered(const RecoveryCopy& copy);
 
+    EditorArea* area_ = nullptr;
+    Document* document_ = nullptr;
     DocumentEditor* RichEdit1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     class PaletteStyle* paletteStyle_ = nullptr;
@@ -107,10 +111,6 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     QColorDialog* colorDialog_ = nullptr;
-    FileFormat documentFormat_;
-    DocumentStatusBar* status_ = nullptr;
     QColor lastChosenColour_ = Qt::black;  // the colour dialog opens on it
-    FileWatch* fileWatch_ = nullptr;
-    Recovery* recovery_ = nullptr;
     bool templateRefusalShown_ = false;
 };

@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 
 #include "app/Unit2.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 
 void TForm1::Undo1Click(QObject*)

@@ -1,10 +1,11 @@
 // New, open, save, save as, exit and the change prompt on closing.
 #include "app/Unit1.h"
 
-#include "app/document.h"
-#include "app/document_editor.h"
-#include "app/file_watch.h"
+#include "app/start_document.h"
+#include "editor/document.h"
 #include "insert/message_box.h"
+#include "rules/file_names.h"
+#include "safeguards/file_watch.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -43,26 +44,23 @@ QString chooseName(QFileDialog* dialog, const QString& documentPath)
 
 } // namespace
 
-bool TForm1::writeDocument(const QString& path)
+SaveOutcome TForm1::writeChecked(const QString& path, const std::function<WriteResult()>& write)
 {
-    if (!fileWatch_->mayOverwrite(this, path))
-        return false;
-    const WriteResult written =
-        writeDocumentFile(path, RichEdit1->document()->toRawText(), documentFormat_);
+    if (!mayOverwrite(this, *document_, path))
+        return SaveOutcome::Cancelled;
+    const WriteResult written = write();
     if (!written.ok()) {
         showMessage(this, written.error, Caption::WriteError, MessageButtons::Ok, written.details);
-        return false;
+        return SaveOutcome::Failed;
     }
-    setModified(false);
-    fileWatch_->track(path);
-    return true;
+    return SaveOutcome::Written;
 }
 
 bool TForm1::saveDocument()
 {
     if (DocumentPath().isEmpty())
         return saveDocumentAs();
-    return writeDocument(DocumentPath());
+    return writeChecked(DocumentPath(), [this] { return document_->save(); }) == SaveOutcome::Written;
 }
 
 bool TForm1::saveDocumentAs()
@@ -80,10 +78,18 @@ bool TForm1::saveDocumentAs()
         if (!showMessage(this, question, Caption::Confirm, MessageButtons::OkCancel))
             return false;
     }
-    if (!writeDocument(name))
-        return false;
-    setDocumentPath(name);
-    return true;
+    return writeChecked(name, [this, name] { return document_->saveAs(name); }) == SaveOutcome::Written;
+}
+
+SaveOutcome TForm1::saveNewFile(const QString& text)
+{
+    // Neither name nor filter is preset: the dialog offers what it last held.
+    QFileDialog* dialog = SaveDialog1();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return SaveOutcome::Cancelled;
+    // The name as chosen: the ".html" rule is the document's, not this file's.
+    const QString path = dialog->selectedFiles().constFirst();
+    return writeChecked(path, [&] { return writeDocumentFile(path, text, FileFormat()); });
 }
 
 bool TForm1::askToSaveChanges()
@@ -103,14 +109,12 @@ void TForm1::New1Click(QObject*)
         return;
     const ReadResult read = readTemplate();
     if (read.ok()) {
-        setDocument(read.text, read.format);
+        document_->newDocument(read.text, read.format);
     } else {
         if (shouldReportTemplate(read))
             showMessage(this, read.error, Caption::ReadError);
-        setDocument(DefaultDocument(), FileFormat());
+        document_->newDocument(DefaultDocument(), FileFormat());
     }
-    setDocumentPath(QString());
-    fileWatch_->track(QString());
 }
 
 void TForm1::Open1Click(QObject*)
@@ -131,13 +135,7 @@ void TForm1::Open1Click(QObject*)
 
 ReadResult TForm1::openDocument(const QString& path)
 {
-    ReadResult read = readDocumentFile(path);
-    if (read.ok()) {
-        setDocument(read.text, read.format);
-        setDocumentPath(path);
-        fileWatch_->track(path);
-    }
-    return read;
+    return document_->load(path);
 }
 
 void TForm1::Save2Click(QObject*)

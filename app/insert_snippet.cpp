@@ -1,7 +1,7 @@
 // The one way generated text enters the editor.
 #include "app/Unit1.h"
 
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "insert/message_box.h"
 
 QString TForm1::SelText() const

@@ -1,7 +1,7 @@
 // The raw command-line rule, on the input as a whole line and on lines built
 // from its first three lines (program path, argument, whatever follows).
 #include "fuzz_support.h"
-#include "app/command_line.h"
+#include "rules/command_line.h"
 
 namespace {
 

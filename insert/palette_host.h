@@ -4,8 +4,6 @@
 
 #include <optional>
 
-class QFileDialog;
-
 // How the path chooser ended: with a path text (possibly empty), cancelled,
 // or stopped by an error, after which the calling command does nothing more.
 enum class PathOutcome { Chosen, Cancelled, Stopped };
@@ -13,6 +11,9 @@ struct PathChoice {
     PathOutcome outcome = PathOutcome::Cancelled;
     QString path;
 };
+
+// How writing a text to a newly chosen file ended; a failure was reported.
+enum class SaveOutcome { Written, Failed, Cancelled };
 
 // What the palette tabs need from the window that holds them: the one way
 // text enters the document, the selection, and the dialogs several tabs
@@ -31,8 +32,10 @@ public:
     // The colour dialog, opening on the colour chosen last; nothing when
     // it was cancelled.
     virtual std::optional<QColor> chooseColour() = 0;
-    // The window's save dialog; the frameset builder writes through it too.
-    virtual QFileDialog* SaveDialog1() = 0;
+    // Offers the window's save dialog as it was left and writes `text` to
+    // the file chosen there, as it stands (Shift_JIS, its own line breaks),
+    // with the checks and messages of saving the document.
+    virtual SaveOutcome saveNewFile(const QString& text) = 0;
 
 protected:
     ~PaletteHost() = default;

@@ -6,10 +6,8 @@
 #include "insert/message_box.h"
 #include "insert/palette_buttons.h"
 #include "insert/palette_host.h"
-#include "rules/document_file.h"
 #include "rules/frameset_text.h"
 
-#include <QFileDialog>
 #include <QToolButton>
 
 FramTab::FramTab(PaletteHost& host, std::function<TFormFram*()> framesetBuilder, QWidget* parent)
@@ -30,15 +28,9 @@ void FramTab::ToolButtonFram1Click(QObject*)
                                               builder->firstFrame(), builder->secondFrame());
 
     // The save dialog opens on whatever name it last held.
-    QFileDialog* dialog = host().SaveDialog1();
     for (;;) {
-        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            const WriteResult written =
-                writeDocumentFile(dialog->selectedFiles().constFirst(), document, FileFormat{});
-            if (!written.ok())
-                showMessage(window(), written.error, Caption::WriteError, MessageButtons::Ok, written.details);
+        if (host().saveNewFile(document) != SaveOutcome::Cancelled)
             return;
-        }
         if (showMessage(window(), QStringLiteral("セーブをキャンセルされました。\n本当によろしいですか？"),
                         Caption::Cancel, MessageButtons::OkCancel))
             return;

@@ -6,7 +6,7 @@
 // which shows what checking that the bytes read back costs.
 //   QT_QPA_PLATFORM=offscreen ./bench_file_commands -median 9
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
 #include "support/large_document.h"

@@ -6,11 +6,11 @@
 // The last lines give the medians and ratios: until the change is on screen,
 // and ("settled") until the colouring left for idle time is done as well.
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
-#include "app/document.h"
+#include "app/start_document.h"
 #include "app/forms.h"
-#include "app/html_highlighter.h"
+#include "colouring/html_highlighter.h"
 #include "rules/table_tag.h"
 #include "support/large_document.h"
 

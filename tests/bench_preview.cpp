@@ -3,10 +3,10 @@
 // refresh of the 524288-character document's preview.
 //   QT_QPA_PLATFORM=offscreen ./bench_preview
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
-#include "app/preview_browser.h"
-#include "app/preview_pane.h"
+#include "preview/preview_browser.h"
+#include "preview/preview_pane.h"
 #include "support/large_document.h"
 
 #include <QElapsedTimer>

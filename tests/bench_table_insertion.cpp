@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "app/Unit1.h"
-#include "app/document.h"
-#include "app/document_editor.h"
+#include "app/start_document.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
 

@@ -8,7 +8,7 @@
 //   PELTO_SOAK_STEPS  steps to run (20000)
 //   PELTO_SOAK_SEED   the seed; printed at the start, so a failing run repeats
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
 #include "builders/Unit5.h"

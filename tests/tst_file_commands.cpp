@@ -1,7 +1,8 @@
 // New, open, save, save as and closing: nothing the user typed or stored is lost.
 #include "app/Unit1.h"
-#include "app/document.h"
-#include "app/document_editor.h"
+#include "app/start_document.h"
+#include "rules/file_names.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/files.h"

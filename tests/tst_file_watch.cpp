@@ -1,12 +1,13 @@
 // Another program changes the document's file: a bar says so without
 // stopping the typing, and a save over that file asks first.
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
-#include "app/notice_bar.h"
+#include "editor/notice_bar.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/status_menu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,6 +186,49 @@ private Q_SLOTS:
         QCOMPARE(readBytes(file), "x" + Ours);
         QVERIFY(!Form1->Modified());
         QVERIFY(changeBar()->isHidden());
+    }
+
+    // Whatever reads the file again makes what it read the file as the user
+    // knows it: the save that follows asks nothing.
+    void readingAgainAsksNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("reload from the bar") << "reload";
+        QTest::newRow("reopen in an encoding") << "reopen";
+        QTest::newRow("open") << "open";
+    }
+
+    void readingAgainAsksNothing()
+    {
+        QFETCH(QString, how);
+        openOurs();
+        changeOnDisk(file, Change::Rename);
+        QTRY_VERIFY(offers("ReloadButton"));
+        if (how == QLatin1String("reload")) {
+            QTest::mouseClick(changeBar()->findChild<QPushButton*>(QStringLiteral("ReloadButton")), Qt::LeftButton);
+        } else if (how == QLatin1String("reopen")) {
+            chooseStatusEntry("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("Shift_JIS"));
+        } else {
+            whenModal(acceptFileDialog(file));
+            Form1->Open1Click(nullptr);
+        }
+        QCOMPARE(editorText(), QString::fromLatin1(Theirs));
+        QVERIFY(changeBar()->isHidden());
+        typeSomething();
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        QCOMPARE(readBytes(file), "x" + Theirs);
+    }
+
+    // Converting keeps the text the user had: the changed file is still
+    // theirs, and the save asks.
+    void convertStillAsks()
+    {
+        openOurs();
+        changeOnDisk(file, Change::Rename);
+        QTRY_VERIFY(!changeBar()->isHidden());
+        chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), QStringLiteral("UTF-8"));
+        QVERIFY(saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Cancel).seen);
+        QCOMPARE(readBytes(file), Theirs);
     }
 
     // Save As onto the same file is the same overwrite and asks the same.

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "app/Unit1.h"
-#include "app/document.h"
-#include "app/document_editor.h"
+#include "app/start_document.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "builders/Unit5.h"

@@ -2,11 +2,11 @@
 // comment's colour follows typing, and that colouring never touches the
 // document itself.
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
-#include "app/html_highlighter.h"
-#include "app/html_scanner.h"
+#include "colouring/html_highlighter.h"
+#include "rules/html_scanner.h"
 #include "support/app_fixture.h"
 
 #include <QFile>

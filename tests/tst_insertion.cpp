@@ -1,6 +1,6 @@
 // Tag buttons put their text in through the one insertion path.
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"

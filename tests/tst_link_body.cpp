@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "insert/Unit4.h"

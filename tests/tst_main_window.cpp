@@ -1,7 +1,7 @@
 // The main window's menus, palette pages, edit commands and version dialog.
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "builders/Unit5.h"
 #include "builders/Unit6.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "insert/Unit4.h"
 #include "support/check_box_input.h"

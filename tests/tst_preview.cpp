@@ -1,11 +1,12 @@
 // The live preview beside the editor and "open in browser".
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
+#include "editor/editor_area.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
-#include "app/open_in_browser.h"
-#include "app/preview_browser.h"
-#include "app/preview_pane.h"
+#include "preview/open_in_browser.h"
+#include "preview/preview_browser.h"
+#include "preview/preview_pane.h"
 #include "support/app_fixture.h"
 #include "support/modal.h"
 
@@ -105,10 +106,10 @@ private Q_SLOTS:
     }
 
     // The pane sits beside the editor, hidden; its commands are window
-    // actions and a status bar button, never menu items.
+    // commands and a status bar button, never menu items.
     void placeAndCommands()
     {
-        auto* splitter = control<QSplitter>(QStringLiteral("PreviewSplitter"));
+        auto* splitter = control<QSplitter>(QStringLiteral("SidePaneSplitter"));
         QCOMPARE(splitter->widget(0), static_cast<QWidget*>(Form1->editor()));
         QVERIFY(splitter->isAncestorOf(preview()));
         QVERIFY(!preview()->isVisibleTo(Form1));
@@ -117,7 +118,7 @@ private Q_SLOTS:
         auto* open = control<QAction>(QStringLiteral("OpenInBrowser"));
         QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F12));
         QCOMPARE(open->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
-        QVERIFY(Form1->actions().contains(toggle) && Form1->actions().contains(open));
+        QCOMPARE(Form1->editorArea()->commands(), (QList<QAction*>{toggle, open}));
         for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
             QVERIFY(!menu->actions().contains(toggle) && !menu->actions().contains(open));
         QVERIFY(!control<QMenu>(QStringLiteral("PopupMenu1"))->actions().contains(toggle));

@@ -2,11 +2,11 @@
 // gone when the document is saved, discarded or the program ends, and
 // offered again after a crash.
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
-#include "app/notice_bar.h"
-#include "app/recovery.h"
-#include "app/recovery_copy.h"
+#include "editor/notice_bar.h"
+#include "safeguards/recovery.h"
+#include "rules/recovery_copy.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/modal.h"

@@ -1,8 +1,9 @@
 // What the window holds right after start-up, and how the argument is found.
 #include "app/Unit1.h"
-#include "app/command_line.h"
-#include "app/document.h"
-#include "app/document_editor.h"
+#include "rules/command_line.h"
+#include "app/start_document.h"
+#include "rules/file_names.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/files.h"

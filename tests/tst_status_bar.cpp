@@ -1,14 +1,15 @@
 // The status bar: what it shows of the document, and its encoding and
 // line-break menus (reopen, convert for the next save).
 #include "app/Unit1.h"
-#include "app/document.h"
-#include "app/document_editor.h"
+#include "app/start_document.h"
+#include "editor/document_editor.h"
 #include "rules/encoding_detection.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/encoded_text.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/status_menu.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,32 +32,6 @@ QString shown(const char* name)
 bool declarationNoteShown()
 {
     return !control<QLabel>(QStringLiteral("StatusDeclaration"))->isHidden();
-}
-
-// Picks an entry of a status bar button's menu, in a group ("開き直す",
-// "変換") or directly.
-void choose(const char* button, const QString& group, const QString& entry)
-{
-    QMenu* menu = control<QToolButton>(QLatin1String(button))->menu();
-    QVERIFY(menu);
-    emit menu->aboutToShow();
-    if (!group.isEmpty()) {
-        QMenu* groupMenu = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->menu() && action->text() == group)
-                groupMenu = action->menu();
-        }
-        QVERIFY2(groupMenu, qPrintable(group));
-        menu = groupMenu;
-    }
-    for (QAction* action : menu->actions()) {
-        if (action->text() == entry) {
-            QVERIFY2(action->isEnabled(), qPrintable(entry));
-            action->trigger();
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(entry)));
 }
 
 void typeAtStart(const QString& text)
@@ -164,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(open(encoded(TextEncoding::EucJp, text)));
         QVERIFY(!declarationNoteShown());
 
-        choose("StatusEncoding", QStringLiteral("変換"), QStringLiteral("Shift_JIS"));
+        chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), QStringLiteral("Shift_JIS"));
         QCOMPARE(shown("StatusEncoding"), QStringLiteral("Shift_JIS"));
         QVERIFY(declarationNoteShown());
         QCOMPARE(shown("StatusDeclaration"), QStringLiteral("宣言は EUC-JP"));
@@ -198,7 +173,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, prefix);
 
         QVERIFY(open(encoded(TextEncoding::ShiftJis, QStringLiteral("<p>日本</p>\r\n"))));
-        choose("StatusEncoding", QStringLiteral("変換"), entry);
+        chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), entry);
         QCOMPARE(shown("StatusEncoding"), entry);
         Form1->Save2Click(nullptr);
         QCOMPARE(readBytes(path("page.html")), prefix + QByteArray("<p>日本</p>\r\n"));
@@ -209,7 +184,7 @@ private Q_SLOTS:
     {
         const QByteArray bytes = encoded(TextEncoding::ShiftJis, QStringLiteral("<p>ｶﾀｶﾅ</p>\r\n"));
         QVERIFY(open(bytes));
-        choose("StatusEncoding", QStringLiteral("変換"), QStringLiteral("ISO-2022-JP"));
+        chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), QStringLiteral("ISO-2022-JP"));
         ModalRecord record;
         whenModal(pressButton(QMessageBox::Ok), &record);
         Form1->Save2Click(nullptr);
@@ -223,14 +198,14 @@ private Q_SLOTS:
     void lineBreakConvertsForNextSave()
     {
         QVERIFY(open(QByteArray("<p>a</p>\r\n<p>b</p>\r\n")));
-        choose("StatusLineBreak", QString(), QStringLiteral("LF"));
+        chooseStatusEntry("StatusLineBreak", QString(), QStringLiteral("LF"));
         QCOMPARE(shown("StatusLineBreak"), QStringLiteral("LF"));
         QVERIFY(Form1->Modified());
         Form1->Save2Click(nullptr);
         QCOMPARE(readBytes(path("page.html")), QByteArray("<p>a</p>\n<p>b</p>\n"));
 
         // Choosing the style it already has changes nothing.
-        choose("StatusLineBreak", QString(), QStringLiteral("LF"));
+        chooseStatusEntry("StatusLineBreak", QString(), QStringLiteral("LF"));
         QVERIFY(!Form1->Modified());
     }
 
@@ -242,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(open(bytes));
         QCOMPARE(shown("StatusEncoding"), QStringLiteral("Shift_JIS"));
 
-        choose("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("EUC-JP"));
+        chooseStatusEntry("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("EUC-JP"));
         QCOMPARE(editorText(), QStringLiteral("<p>ｱｲｳｴｵ</p>\r\n"));
         QCOMPARE(shown("StatusEncoding"), QStringLiteral("EUC-JP"));
         QVERIFY(!Form1->Modified());
@@ -259,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(open(encoded(TextEncoding::ShiftJis, text)));
         ModalRecord record;
         whenModal(pressButton(QMessageBox::Ok), &record);
-        choose("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("EUC-JP"));
+        chooseStatusEntry("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("EUC-JP"));
         QVERIFY(record.seen);
         QCOMPARE(record.title, QStringLiteral("読み取りエラー"));
         QVERIFY2(record.text.contains(QStringLiteral("EUC-JP として正しくない")), qPrintable(record.text));
@@ -285,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(Form1->Modified());
         ModalRecord record;
         whenModal(pressButton(answer), &record);
-        choose("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("Shift_JIS"));
+        chooseStatusEntry("StatusEncoding", QStringLiteral("開き直す"), QStringLiteral("Shift_JIS"));
         QVERIFY(record.seen);
         QCOMPARE(record.title, QStringLiteral("確認"));
         QCOMPARE(editorText(), textAfter);

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "support/check_box_input.h"

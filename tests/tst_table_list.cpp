@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "insert/message_box.h"

@@ -1,7 +1,7 @@
 #include "support/app_fixture.h"
 
 #include "app/Unit1.h"
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/check_box_input.h"
 

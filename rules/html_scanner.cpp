@@ -1,4 +1,4 @@
-#include "app/html_scanner.h"
+#include "rules/html_scanner.h"
 
 namespace {
 

@@ -1,35 +1,20 @@
-#include "app/preview_pane.h"
+#include "preview/preview_pane.h"
 
-#include "app/preview_browser.h"
+#include "editor/document.h"
+#include "editor/editor_area.h"
+#include "preview/preview_browser.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
-#include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSplitter>
-#include <QStatusBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// Puts `splitter` where `editor` stands in its window, then the editor into it.
-void takeEditorPlace(QMainWindow* window, QWidget* editor, QSplitter* splitter)
-{
-    if (window->centralWidget() == editor) {
-        window->takeCentralWidget();
-        window->setCentralWidget(splitter);
-    } else if (QWidget* holder = editor->parentWidget(); holder && holder->layout()) {
-        // The layout keeps the editor's stretch for the splitter.
-        delete holder->layout()->replaceWidget(editor, splitter);
-    }
-    splitter->addWidget(editor);
-}
 
 double fraction(const QAbstractSlider* bar)
 {
@@ -43,20 +28,15 @@ void setFraction(QAbstractSlider* bar, double at)
 
 } // namespace
 
-PreviewPane::PreviewPane(QMainWindow* window, QPlainTextEdit* editor, DocumentFactsSource facts)
-    : QObject(window)
-    , editor_(editor)
-    , facts_(facts)
-    , opener_(new BrowserOpener(window, std::move(facts)))
+PreviewPane::PreviewPane(EditorArea* area)
+    : QObject(area)
+    , area_(area)
+    , document_(area->document())
+    , opener_(new BrowserOpener(area, area->document()))
 {
     setObjectName(QStringLiteral("PreviewPane"));
 
-    splitter_ = new QSplitter(Qt::Horizontal);
-    splitter_->setObjectName(QStringLiteral("PreviewSplitter"));
-    splitter_->setChildrenCollapsible(false);
-    takeEditorPlace(window, editor, splitter_);
-
-    side_ = new QWidget(splitter_);
+    side_ = new QWidget(area);
     side_->setObjectName(QStringLiteral("PreviewSide"));
     auto* layout = new QVBoxLayout(side_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,25 +48,23 @@ PreviewPane::PreviewPane(QMainWindow* window, QPlainTextEdit* editor, DocumentFa
     view_ = new PreviewBrowser(side_);
     view_->setObjectName(QStringLiteral("Preview"));
     layout->addWidget(view_, 1);
-    splitter_->addWidget(side_);
-    side_->hide();
+    area->addSidePane(side_);
+    connect(area, &EditorArea::sidePaneShown, this, [this](QWidget* pane, bool shown) {
+        if (pane == side_ && !shown)
+            setShown(false);  // another pane took the place
+    });
 
-    toggle_ = new QAction(QStringLiteral("プレビュー"), window);
-    toggle_->setObjectName(QStringLiteral("PreviewToggle"));
+    toggle_ = area->addCommand(QStringLiteral("PreviewToggle"), QStringLiteral("プレビュー"),
+                               QKeySequence(Qt::Key_F12));
     toggle_->setCheckable(true);
-    toggle_->setShortcut(QKeySequence(Qt::Key_F12));
     toggle_->setToolTip(QStringLiteral("プレビューの表示/非表示 (F12)"));
-    window->addAction(toggle_);
     connect(toggle_, &QAction::toggled, this, &PreviewPane::setShown);
 
-    auto* openInBrowser = new QAction(QStringLiteral("ブラウザで開く"), window);
-    openInBrowser->setObjectName(QStringLiteral("OpenInBrowser"));
-    openInBrowser->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    window->addAction(openInBrowser);
-    connect(openInBrowser, &QAction::triggered, this,
-            [this] { opener_->openDocument(editor_->document()->toRawText()); });
+    QAction* openInBrowser = area->addCommand(QStringLiteral("OpenInBrowser"), QStringLiteral("ブラウザで開く"),
+                                              QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    connect(openInBrowser, &QAction::triggered, this, [this] { opener_->openDocument(); });
 
-    auto* button = new QToolButton(window->statusBar());
+    auto* button = new QToolButton(area);
     button->setObjectName(QStringLiteral("StatusPreview"));
     button->setDefaultAction(toggle_);
     button->setAutoRaise(true);
@@ -95,15 +73,15 @@ PreviewPane::PreviewPane(QMainWindow* window, QPlainTextEdit* editor, DocumentFa
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     // Leftmost of the status items: the encoding and the position keep the right edge.
-    window->statusBar()->insertPermanentWidget(0, button);
+    area->addStatusItem(button, 0);
 
     pending_.setSingleShot(true);
     pending_.setInterval(UpdateDelayMs);
     connect(&pending_, &QTimer::timeout, this, &PreviewPane::refresh);
-    connect(editor_->document(), &QTextDocument::contentsChanged, this,
+    connect(document_->textDocument(), &QTextDocument::contentsChanged, this,
             &PreviewPane::documentChanged);
-    // The path lives in the caption; a new one moves the base of relative names.
-    connect(window, &QWidget::windowTitleChanged, this, &PreviewPane::documentChanged);
+    // A new path moves the base of relative names.
+    connect(document_, &Document::pathChanged, this, &PreviewPane::documentChanged);
     connect(view_, &QTextBrowser::anchorClicked, this, &PreviewPane::followLink);
     keepFraction(view_->verticalScrollBar(), &downAt_);
     keepFraction(view_->horizontalScrollBar(), &acrossAt_);
@@ -122,19 +100,12 @@ void PreviewPane::setShown(bool shown)
         return;
     if (!shown) {
         pending_.stop();
-        side_->hide();
+        area_->showSidePane(side_, false);
         return;
     }
-    side_->show();
-    if (!sized_) {
-        sized_ = true;
-        const int half = splitter_->width() / 2;
-        splitter_->setSizes({half, splitter_->width() - half});
-    }
-    // Give the view its width now: a page laid out at another width would
-    // be laid out again, a slice per event, while the user types.
-    splitter_->refresh();
-    side_->layout()->activate();
+    // The area gives the view its width now: a page laid out at another
+    // width would be laid out again, a slice per event, while the user types.
+    area_->showSidePane(side_, true);
     if (stale_)
         refresh();
 }
@@ -149,7 +120,7 @@ void PreviewPane::documentChanged()
 
 QUrl PreviewPane::baseUrl() const
 {
-    const QString path = facts_().path;
+    const QString path = document_->path();
     const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
     return QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/'));
 }
@@ -175,7 +146,7 @@ void PreviewPane::refresh()
 {
     pending_.stop();
     stale_ = false;
-    QString text = editor_->document()->toRawText();
+    QString text = document_->rawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const QUrl base = baseUrl();
     view_->clearRequests();

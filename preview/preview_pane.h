@@ -1,27 +1,25 @@
 #pragma once
-#include "app/open_in_browser.h"
+#include "preview/open_in_browser.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
+class Document;
+class EditorArea;
 class PreviewBrowser;
 class QAction;
-class QMainWindow;
-class QPlainTextEdit;
 class QScrollBar;
-class QSplitter;
 
-// The live preview beside the editor and the "open in browser" command.
-// It puts itself into the window: a splitter takes the editor's place with
-// the editor on its left and the preview, hidden at first, on its right; a
-// toggle (F12) and "open in browser" (Shift+F12) are window actions, and a
-// button in the status bar carries both. Nothing of it is stored.
+// The live preview beside the editor and the "open in browser" command:
+// a side pane of the editor area, hidden at first; a toggle (F12) and "open
+// in browser" (Shift+F12) are window commands, and a button leftmost in the
+// status bar carries both. Nothing of it is stored.
 class PreviewPane : public QObject
 {
     Q_OBJECT
 public:
-    PreviewPane(QMainWindow* window, QPlainTextEdit* editor, DocumentFactsSource facts);
+    explicit PreviewPane(EditorArea* area);
 
     // Quiet time after the last change before the preview catches up.
     static constexpr int UpdateDelayMs = 300;
@@ -43,16 +41,14 @@ private:
     // Follows where the reader is in the page, as a fraction of its range.
     void keepFraction(QScrollBar* bar, double* at);
 
-    QPlainTextEdit* editor_;
-    DocumentFactsSource facts_;
+    EditorArea* area_;
+    Document* document_;
     BrowserOpener* opener_;
-    QSplitter* splitter_ = nullptr;
     QWidget* side_ = nullptr;
     PreviewBrowser* view_ = nullptr;
     QAction* toggle_ = nullptr;
     QTimer pending_;
     bool stale_ = true;
-    bool sized_ = false;
     double downAt_ = 0;
     double acrossAt_ = 0;
     bool refreshing_ = false;  // the page is being replaced

@@ -1,4 +1,4 @@
-#include "app/html_highlighter.h"
+#include "colouring/html_highlighter.h"
 
 #include <QEvent>
 #include <QPlainTextDocumentLayout>

@@ -1,34 +1,27 @@
 #pragma once
-#include "app/recovery_copy.h"
+#include "rules/recovery_copy.h"
 
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
+class Document;
+class EditorArea;
 class NoticeBar;
-class QTextDocument;
 class QTimer;
 
 // Keeps a copy of unsaved text on disk so that a crash loses at most the
-// last few seconds, and offers copies left by ended processes at start-up.
+// last few seconds, and offers copies left by ended processes at start-up on
+// a bar above the editor (`RecoveryBar`). The copy is written by a timer
+// (`RecoveryTimer`) that runs out IntervalMs after the first change.
 class Recovery : public QObject
 {
     Q_OBJECT
 public:
-    // What the copy needs from the window besides the text.
-    struct Hooks {
-        std::function<QString()> documentPath;
-        std::function<FileFormat()> documentFormat;
-        // Makes the copy the document, modified; false when the user kept
-        // the current one instead.
-        std::function<bool(const RecoveryCopy&)> restore;
-    };
-
     static constexpr int IntervalMs = 10000;
 
-    Recovery(QTextDocument* document, NoticeBar* bar, Hooks hooks, QObject* parent);
+    explicit Recovery(EditorArea* area);
     // Ending normally, saved or not, leaves no copy behind.
     ~Recovery() override;
 
@@ -51,9 +44,9 @@ private:
     void restoreFirst();
     void discardFirst();
 
-    QTextDocument* document_;
+    EditorArea* area_;
+    Document* document_;
     NoticeBar* bar_;
-    Hooks hooks_;
     QTimer* timer_;
     bool dirty_ = false;
     QString copyFile_;  // this process's copy, once written

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/html_scanner.h"
+#include "rules/html_scanner.h"
 
 #include <QPointer>
 #include <QSyntaxHighlighter>

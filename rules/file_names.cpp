@@ -1,17 +1,4 @@
-#include "app/document.h"
-
-#include "rules/html_head.h"
-
-#include <QCoreApplication>
-
-QString DefaultDocument()
-{
-    return htmlHead() + QStringLiteral(
-        "<BODY>\r\n"
-        "\r\n"
-        "</BODY>\r\n"
-        "</HTML>\r\n");
-}
+#include "rules/file_names.h"
 
 namespace {
 
@@ -41,9 +28,4 @@ QString templateFilePathFor(const QString& executablePath)
     // Only a dot in the file name itself counts, never one in a folder name.
     const QString stem = dot > slash ? executablePath.left(dot) : executablePath;
     return stem + QStringLiteral(".ini");
-}
-
-QString TemplateFile()
-{
-    return templateFilePathFor(QCoreApplication::applicationFilePath());
 }

@@ -1,4 +1,4 @@
-#include "app/disk_record.h"
+#include "rules/disk_record.h"
 
 #include "rules/document_file.h"
 

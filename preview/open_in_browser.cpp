@@ -1,7 +1,8 @@
-#include "app/open_in_browser.h"
+#include "preview/open_in_browser.h"
 
-#include "app/document.h"
+#include "editor/document.h"
 #include "insert/message_box.h"
+#include "rules/file_names.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,10 +12,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-BrowserOpener::BrowserOpener(QWidget* parent, DocumentFactsSource facts)
+BrowserOpener::BrowserOpener(QWidget* parent, const Document* document)
     : QObject(parent)
     , window_(parent)
-    , facts_(std::move(facts))
+    , document_(document)
     , opener_(&QDesktopServices::openUrl)
 {
     setObjectName(QStringLiteral("BrowserOpener"));
@@ -27,13 +28,13 @@ QString BrowserOpener::copyFolder() const
     return copies_ ? copies_->path() : QString();
 }
 
-bool BrowserOpener::openDocument(const QString& rawText)
+bool BrowserOpener::openDocument()
 {
-    const DocumentFacts facts = facts_();
+    const QString path = document_->path();
     // The file on disk is the page only while the editor matches it.
-    if (!facts.path.isEmpty() && !facts.modified && QFileInfo(facts.path).isFile())
-        return open(QUrl::fromLocalFile(QFileInfo(facts.path).absoluteFilePath()));
-    const QString copy = writeCopy(rawText, facts);
+    if (!path.isEmpty() && !document_->isModified() && QFileInfo(path).isFile())
+        return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString copy = writeCopy();
     if (copy.isEmpty())
         return false;
     return open(QUrl::fromLocalFile(copy));
@@ -44,11 +45,11 @@ bool BrowserOpener::openLink(const QUrl& url)
     return open(url);
 }
 
-QString BrowserOpener::writeCopy(const QString& rawText, const DocumentFacts& facts)
+QString BrowserOpener::writeCopy()
 {
     // The bytes a save would write, so the browser reads the page's own
     // encoding declaration against matching bytes.
-    const EncodeResult encoded = encodeDocument(rawText, facts.format);
+    const EncodeResult encoded = encodeDocument(document_->rawText(), document_->format());
     if (!encoded.ok) {
         showMessage(window_, encoded.error, Caption::WriteError);
         return {};
@@ -67,9 +68,9 @@ QString BrowserOpener::writeCopy(const QString& rawText, const DocumentFacts& fa
         copies_ = std::move(dir);
     }
     // The document's own name keeps the browser's tab recognisable.
-    const QString name = facts.path.isEmpty()
+    const QString name = document_->path().isEmpty()
         ? QStringLiteral("untitled.html")
-        : withHtmlExtension(QFileInfo(facts.path).fileName());
+        : withHtmlExtension(QFileInfo(document_->path()).fileName());
     const QString path = QDir(copies_->path()).filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size()

@@ -1,4 +1,4 @@
-#include "app/recovery_copy.h"
+#include "rules/recovery_copy.h"
 
 #include <QCoreApplication>
 #include <QFile>

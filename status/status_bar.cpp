@@ -1,11 +1,13 @@
-#include "app/status_bar.h"
+#include "status/status_bar.h"
 
+#include "editor/document.h"
+#include "editor/document_editor.h"
+#include "editor/editor_area.h"
 #include "insert/message_box.h"
 
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
@@ -92,35 +94,36 @@ QString positionText(int line, int column)
     return QStringLiteral("行 %1, 列 %2").arg(line).arg(column);
 }
 
-DocumentStatusBar::DocumentStatusBar(StatusDocument document, QWidget* parent)
-    : QStatusBar(parent)
-    , document_(std::move(document))
+DocumentStatus::DocumentStatus(EditorArea* area)
+    : QObject(area)
+    , area_(area)
+    , document_(area->document())
 {
-    setObjectName(QStringLiteral("StatusBar"));
-
-    position_ = new QLabel(this);
+    setObjectName(QStringLiteral("DocumentStatus"));
+    position_ = new QLabel(area);
     position_->setObjectName(QStringLiteral("StatusPosition"));
-    lineBreak_ = menuButton("StatusLineBreak", this);
-    declaration_ = new QLabel(this);
+    lineBreak_ = menuButton("StatusLineBreak", area);
+    declaration_ = new QLabel(area);
     declaration_->setObjectName(QStringLiteral("StatusDeclaration"));
-    encoding_ = menuButton("StatusEncoding", this);
-    for (QWidget* item : {static_cast<QWidget*>(position_), static_cast<QWidget*>(lineBreak_),
-                          static_cast<QWidget*>(declaration_), static_cast<QWidget*>(encoding_)}) {
-        addPermanentWidget(item);
-    }
+    encoding_ = menuButton("StatusEncoding", area);
+    area->addStatusItem(position_, 100);
+    area->addStatusItem(lineBreak_, 110);
+    area->addStatusItem(declaration_, 120);
+    area->addStatusItem(encoding_, 130);
     buildEncodingMenu();
     buildLineBreakMenu();
 
-    QPlainTextEdit* editor = document_.editor;
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentStatusBar::showPosition);
-    connect(editor->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+    connect(area->editor(), &QPlainTextEdit::cursorPositionChanged, this, &DocumentStatus::showPosition);
+    connect(document_->textDocument(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
         if (position < DeclarationReach)
             showDeclaration();
     });
+    connect(document_, &Document::formatChanged, this, &DocumentStatus::refresh);
+    connect(document_, &Document::textReplaced, this, &DocumentStatus::refresh);
     refresh();
 }
 
-void DocumentStatusBar::buildEncodingMenu()
+void DocumentStatus::buildEncodingMenu()
 {
     auto* menu = new QMenu(encoding_);
     menu->setObjectName(QStringLiteral("StatusEncodingMenu"));
@@ -139,11 +142,11 @@ void DocumentStatusBar::buildEncodingMenu()
         connect(conversion, &QAction::triggered, this, [this, choice] { convert(choice.encoding, choice.byteOrderMark); });
     }
     // Only a document with a file can be read again.
-    connect(menu, &QMenu::aboutToShow, this, [this] { reopenMenu_->setEnabled(!document_.path().isEmpty()); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { reopenMenu_->setEnabled(!document_->path().isEmpty()); });
     encoding_->setMenu(menu);
 }
 
-void DocumentStatusBar::buildLineBreakMenu()
+void DocumentStatus::buildLineBreakMenu()
 {
     auto* menu = new QMenu(lineBreak_);
     menu->setObjectName(QStringLiteral("StatusLineBreakMenu"));
@@ -157,9 +160,9 @@ void DocumentStatusBar::buildLineBreakMenu()
     lineBreak_->setMenu(menu);
 }
 
-void DocumentStatusBar::refresh()
+void DocumentStatus::refresh()
 {
-    const FileFormat format = document_.format();
+    const FileFormat format = document_->format();
     const QString encoding = encodingText(format.encoding, format.byteOrderMark);
     encoding_->setText(encoding);
     for (QAction* action : convertGroup_->actions())
@@ -171,16 +174,16 @@ void DocumentStatusBar::refresh()
     showPosition();
 }
 
-void DocumentStatusBar::showPosition()
+void DocumentStatus::showPosition()
 {
-    const QTextCursor cursor = document_.editor->textCursor();
+    const QTextCursor cursor = area_->editor()->textCursor();
     position_->setText(positionText(cursor.blockNumber() + 1, columnOf(cursor)));
 }
 
-void DocumentStatusBar::showDeclaration()
+void DocumentStatus::showDeclaration()
 {
-    const FileFormat format = document_.format();
-    const CharsetDeclaration declared = declarationAsSaved(document_.editor->document(), format);
+    const FileFormat format = document_->format();
+    const CharsetDeclaration declared = declarationAsSaved(document_->textDocument(), format);
     const QString saved = encodingName(format.encoding);
     const bool differs = declared.found() && declared.name != saved;
     declaration_->setVisible(differs);
@@ -191,46 +194,34 @@ void DocumentStatusBar::showDeclaration()
                                  .arg(declared.name, saved));
 }
 
-void DocumentStatusBar::reopen(TextEncoding encoding)
+void DocumentStatus::reopen(TextEncoding encoding)
 {
-    const QString path = document_.path();
+    const QString path = document_->path();
     if (path.isEmpty())
         return;
-    if (document_.editor->document()->isModified()
-        && !::showMessage(window(), QStringLiteral("ファイルが変更されています。\n変更を破棄して開き直しますか？"),
+    if (document_->isModified()
+        && !showMessage(area_->window(), QStringLiteral("ファイルが変更されています。\n変更を破棄して開き直しますか？"),
                         Caption::Confirm, MessageButtons::OkCancel)) {
         return;
     }
-    const ReadResult read = readDocumentFile(path, encoding);
-    if (!read.ok()) {
-        ::showMessage(window(), read.error, Caption::ReadError);
-        return;
-    }
-    document_.replace(read);
-    refresh();
+    const ReadResult read = document_->load(path, encoding);
+    if (!read.ok())
+        showMessage(area_->window(), read.error, Caption::ReadError);
 }
 
 // The text stays; what changes is the file the next save writes, so the
 // document counts as changed.
-void DocumentStatusBar::convert(TextEncoding encoding, bool byteOrderMark)
+void DocumentStatus::convert(TextEncoding encoding, bool byteOrderMark)
 {
-    FileFormat format = document_.format();
+    FileFormat format = document_->format();
     format.encoding = encoding;
     format.byteOrderMark = byteOrderMark;
-    if (format == document_.format())
-        return;
-    document_.setFormat(format);
-    document_.editor->document()->setModified(true);
-    refresh();
+    document_->setFormat(format);
 }
 
-void DocumentStatusBar::changeLineBreak(LineBreak lineBreak)
+void DocumentStatus::changeLineBreak(LineBreak lineBreak)
 {
-    FileFormat format = document_.format();
+    FileFormat format = document_->format();
     format.lineBreak = lineBreak;
-    if (format == document_.format())
-        return;
-    document_.setFormat(format);
-    document_.editor->document()->setModified(true);
-    refresh();
+    document_->setFormat(format);
 }

@@ -8,16 +8,9 @@
 #include <functional>
 #include <memory>
 
+class Document;
 class QTemporaryDir;
 class QWidget;
-
-// What the browser commands need to know of the document besides its text.
-struct DocumentFacts {
-    QString path;          // empty: the document has no file yet
-    FileFormat format;
-    bool modified = false;
-};
-using DocumentFactsSource = std::function<DocumentFacts()>;
 
 // Hands pages and links to the user's browser. A saved document is opened
 // from its file; anything else goes through a copy in a folder of our own
@@ -27,12 +20,12 @@ class BrowserOpener : public QObject
     Q_OBJECT
 public:
     // `parent` is the window that reports failures.
-    BrowserOpener(QWidget* parent, DocumentFactsSource facts);
+    BrowserOpener(QWidget* parent, const Document* document);
     ~BrowserOpener() override;
 
-    // Opens the document as it stands in the editor (`rawText` as
-    // QTextDocument::toRawText() gives it). Returns whether a browser started.
-    bool openDocument(const QString& rawText);
+    // Opens the document as it stands in the editor. Returns whether a
+    // browser started.
+    bool openDocument();
     // Opens a link; failures are reported like the document's.
     bool openLink(const QUrl& url);
 
@@ -45,11 +38,11 @@ public:
 
 private:
     // Writes the copy; an empty result means it failed and was reported.
-    QString writeCopy(const QString& rawText, const DocumentFacts& facts);
+    QString writeCopy();
     bool open(const QUrl& url);
 
     QWidget* window_;
-    DocumentFactsSource facts_;
+    const Document* document_;
     UrlOpener opener_;
     // Made on first use and removed with the program.
     std::unique_ptr<QTemporaryDir> copies_;

@@ -1,12 +1,13 @@
-#include "app/file_watch.h"
+#include "safeguards/file_watch.h"
 
+#include "editor/document.h"
+#include "editor/editor_area.h"
+#include "editor/notice_bar.h"
 #include "insert/message_box.h"
-#include "app/notice_bar.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -14,27 +15,59 @@ namespace {
 constexpr int SettleMs = 150;
 }
 
-FileWatch::FileWatch(QTextDocument* document, NoticeBar* bar, QObject* parent)
-    : QObject(parent)
-    , document_(document)
-    , bar_(bar)
+bool mayOverwrite(QWidget* parent, const Document& document, const QString& path)
+{
+    if (document.path().isEmpty())
+        return true;
+    const QString watched = QFileInfo(document.path()).absoluteFilePath();
+    const QFileInfo target(path);
+    if (target.absoluteFilePath() != watched)
+        return true;
+    // A folder or device in the file's place is never overwritten: the save
+    // refuses it with its own message, so asking would only mislead.
+    if (target.exists() && !target.isFile())
+        return true;
+    if (unchangedSince(document.diskRecord(), watched))
+        return true;
+    return showMessage(parent,
+                       QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？")
+                           .arg(QDir::toNativeSeparators(path)),
+                       Caption::Confirm, MessageButtons::OkCancel);
+}
+
+FileWatch::FileWatch(EditorArea* area)
+    : QObject(area)
+    , document_(area->document())
+    , bar_(area->addNoticeBar(QStringLiteral("FileChangeBar")))
     , watcher_(new QFileSystemWatcher(this))
     , settle_(new QTimer(this))
 {
+    setObjectName(QStringLiteral("FileWatch"));
     settle_->setSingleShot(true);
     settle_->setInterval(SettleMs);
     connect(settle_, &QTimer::timeout, this, &FileWatch::check);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { scheduleCheck(true); });
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { scheduleCheck(false); });
     // Whether the bar may offer to reload depends on unsaved changes.
-    connect(document_, &QTextDocument::modificationChanged, this, [this] {
+    connect(document_, &Document::modificationChanged, this, [this] {
         if (!bar_->isHidden() && noticed_)
             showChange();
     });
+    // Whatever pelto read or wrote is the file as the user knows it.
+    connect(document_, &Document::textReplaced, this, &FileWatch::track);
+    connect(document_, &Document::saved, this, &FileWatch::track);
+    connect(document_, &Document::pathChanged, this, &FileWatch::track);
+    track();
 }
 
-void FileWatch::track(const QString& path)
+bool FileWatch::checkPending() const
 {
+    return settle_->isActive();
+}
+
+void FileWatch::track()
+{
+    const QString path = document_->path();
     if (!watcher_->files().isEmpty())
         watcher_->removePaths(watcher_->files());
     if (!watcher_->directories().isEmpty())
@@ -45,30 +78,13 @@ void FileWatch::track(const QString& path)
     bar_->dismiss();
     path_ = path;
     absolute_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    record_ = absolute_.isEmpty() ? DiskRecord() : recordFile(absolute_);
+    seen_ = document_->diskRecord();
     if (absolute_.isEmpty())
         return;
     const QString folder = QFileInfo(absolute_).absolutePath();
     if (QFileInfo::exists(folder))
         watcher_->addPath(folder);
     watchAgain();
-}
-
-bool FileWatch::mayOverwrite(QWidget* parent, const QString& path) const
-{
-    const QFileInfo target(path);
-    if (absolute_.isEmpty() || target.absoluteFilePath() != absolute_)
-        return true;
-    // A folder or device in the file's place is never overwritten: the save
-    // refuses it with its own message, so asking would only mislead.
-    if (target.exists() && !target.isFile())
-        return true;
-    if (unchangedSince(record_, absolute_))
-        return true;
-    return showMessage(parent,
-                       QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？")
-                           .arg(QDir::toNativeSeparators(path)),
-                       Caption::Confirm, MessageButtons::OkCancel);
 }
 
 void FileWatch::scheduleCheck(bool bytesToo)
@@ -93,12 +109,12 @@ void FileWatch::check()
     const DiskRecord seen = statFile(absolute_);
     const bool bytesToo = checkBytes_;
     checkBytes_ = false;
-    if (sameStat(record_, seen) && !bytesToo)
+    if (sameStat(seen_, seen) && !bytesToo)
         return;  // another file in the folder, or pelto's own save
     const DiskRecord now = seen.exists ? recordFile(absolute_) : seen;
-    if (sameContents(record_, now)) {
+    if (sameContents(document_->diskRecord(), now)) {
         // Touched, or put back as it was: nothing to tell.
-        record_ = now;
+        seen_ = now;
         if (noticed_) {
             noticed_ = false;
             bar_->dismiss();
@@ -129,8 +145,15 @@ void FileWatch::showChange()
     QList<NoticeBar::Action> actions;
     if (!vanished) {
         actions.append({QStringLiteral("ReloadButton"), QStringLiteral("再読み込み"),
-                        [this] { Q_EMIT reloadRequested(path_); }});
+                        [this] { reload(); }});
     }
     actions.append({QStringLiteral("IgnoreButton"), QStringLiteral("無視"), [this] { bar_->dismiss(); }});
     bar_->showNotice(text, actions);
+}
+
+void FileWatch::reload()
+{
+    const ReadResult read = document_->load(path_);
+    if (!read.ok())
+        showMessage(bar_->window(), read.error, Caption::ReadError);
 }

@@ -1,4 +1,4 @@
-#include "app/document_editor.h"
+#include "editor/document_editor.h"
 
 #include "rules/document_file.h"
 

@@ -1,4 +1,4 @@
-#include "app/preview_browser.h"
+#include "preview/preview_browser.h"
 
 PreviewBrowser::PreviewBrowser(QWidget* parent)
     : QTextBrowser(parent)

@@ -1,4 +1,4 @@
-#include "app/notice_bar.h"
+#include "editor/notice_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,8 @@
-#include "app/recovery.h"
+#include "safeguards/recovery.h"
 
-#include "app/notice_bar.h"
+#include "editor/document.h"
+#include "editor/editor_area.h"
+#include "editor/notice_bar.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,27 +29,28 @@ QString describe(const RecoveryCopy& copy)
 
 } // namespace
 
-Recovery::Recovery(QTextDocument* document, NoticeBar* bar, Hooks hooks, QObject* parent)
-    : QObject(parent)
-    , document_(document)
-    , bar_(bar)
-    , hooks_(std::move(hooks))
+Recovery::Recovery(EditorArea* area)
+    : QObject(area)
+    , area_(area)
+    , document_(area->document())
+    , bar_(area->addNoticeBar(QStringLiteral("RecoveryBar")))
     , timer_(new QTimer(this))
 {
+    setObjectName(QStringLiteral("Recovery"));
     timer_->setObjectName(QStringLiteral("RecoveryTimer"));
     timer_->setSingleShot(true);
     timer_->setInterval(IntervalMs);
     connect(timer_, &QTimer::timeout, this, &Recovery::writeCopy);
     // Per keystroke only a flag and a running timer: the text is taken at
     // most once per interval, whatever its size.
-    connect(document_, &QTextDocument::contentsChanged, this, [this] {
+    connect(document_->textDocument(), &QTextDocument::contentsChanged, this, [this] {
         dirty_ = true;
         if (!timer_->isActive())
             timer_->start();
     });
     // Saved, reloaded, replaced by New or Open, or undone back to the file:
     // the copy has nothing left to keep.
-    connect(document_, &QTextDocument::modificationChanged, this, [this](bool modified) {
+    connect(document_, &Document::modificationChanged, this, [this](bool modified) {
         if (!modified)
             removeCopy();
     });
@@ -84,9 +87,9 @@ bool Recovery::writeCopyNow()
                         .arg(QDateTime::currentMSecsSinceEpoch()).arg(Suffix);
     }
     RecoveryCopy copy;
-    copy.documentPath = hooks_.documentPath();
-    copy.format = hooks_.documentFormat();
-    copy.text = document_->toRawText();
+    copy.documentPath = document_->path();
+    copy.format = document_->format();
+    copy.text = document_->rawText();
     copy.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     copy.time = QDateTime::currentDateTimeUtc();
     copy.process = self;
@@ -179,8 +182,9 @@ void Recovery::restoreFirst()
     if (left_.empty())
         return;
     const LeftCopy first = left_.front();
-    if (!hooks_.restore(first.copy))
+    if (!area_->settleUnsavedChanges())
         return;  // the user kept the current document; the offer stands
+    document_->replace(first.copy.text, first.copy.format, first.copy.documentPath, true);
     // The text now lives in this process: keep it on disk under this
     // process's copy before the old one goes.
     dirty_ = true;

@@ -1,0 +1,102 @@
+#include "editor/document.h"
+
+#include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QTextDocument>
+
+Document::Document(QObject* parent)
+    : QObject(parent)
+    , text_(new QTextDocument(this))
+{
+    setObjectName(QStringLiteral("Document"));
+    text_->setDocumentLayout(new QPlainTextDocumentLayout(text_));
+    connect(text_, &QTextDocument::modificationChanged, this, &Document::modificationChanged);
+}
+
+QString Document::rawText() const
+{
+    return text_->toRawText();
+}
+
+bool Document::isModified() const
+{
+    return text_->isModified();
+}
+
+void Document::setModified(bool modified)
+{
+    text_->setModified(modified);
+}
+
+void Document::replace(const QString& text, const FileFormat& format, const QString& path, bool modified)
+{
+    // Clears the undo history too: nothing undoes back into the old document.
+    text_->setPlainText(text);
+    const bool newFormat = format != format_;
+    format_ = format;
+    const bool moved = path != path_;
+    path_ = path;
+    recordDisk();
+    setModified(modified);
+    if (moved)
+        Q_EMIT pathChanged(path_);
+    Q_EMIT textReplaced();
+    if (newFormat)
+        Q_EMIT formatChanged(format_);
+}
+
+void Document::newDocument(const QString& text, const FileFormat& format)
+{
+    replace(text, format, QString());
+}
+
+ReadResult Document::load(const QString& path, std::optional<TextEncoding> encoding)
+{
+    ReadResult read = readDocumentFile(path, encoding);
+    if (read.ok())
+        replace(read.text, read.format, path);
+    return read;
+}
+
+void Document::setPath(const QString& path)
+{
+    if (path == path_)
+        return;
+    path_ = path;
+    recordDisk();
+    Q_EMIT pathChanged(path_);
+}
+
+WriteResult Document::save()
+{
+    return saveAs(path_);
+}
+
+WriteResult Document::saveAs(const QString& path)
+{
+    const WriteResult written = writeDocumentFile(path, rawText(), format_);
+    if (!written.ok())
+        return written;
+    const bool moved = path != path_;
+    path_ = path;
+    recordDisk();
+    setModified(false);
+    if (moved)
+        Q_EMIT pathChanged(path_);
+    Q_EMIT saved(path_);
+    return written;
+}
+
+void Document::setFormat(const FileFormat& format)
+{
+    if (format == format_)
+        return;
+    format_ = format;
+    setModified(true);
+    Q_EMIT formatChanged(format_);
+}
+
+void Document::recordDisk()
+{
+    record_ = path_.isEmpty() ? DiskRecord() : recordFile(QFileInfo(path_).absoluteFilePath());
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "rules/disk_record.h"
+#include "rules/document_file.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTextDocument;
+
+// The document the window edits: its text, the file it belongs to, the
+// format that file is written in, what was last read from or written to that
+// file, and whether the text has changed since. Every feature reads and
+// changes the document through this object and follows it through its
+// signals; replace() is the one way its text is replaced.
+class Document : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Document(QObject* parent = nullptr);
+
+    // The text, laid out for a QPlainTextEdit.
+    QTextDocument* textDocument() const { return text_; }
+    // The text as it is written: paragraph separators, not line breaks.
+    QString rawText() const;
+    // Empty: the document has no file yet.
+    QString path() const { return path_; }
+    // What the next save writes.
+    FileFormat format() const { return format_; }
+    // The file at path() as it was last read or written by pelto, or as it
+    // was when it became the document's file.
+    const DiskRecord& diskRecord() const { return record_; }
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // Makes `text` the document, belonging to `path` and written as
+    // `format`; the caret goes to the start and the undo history is cleared.
+    void replace(const QString& text, const FileFormat& format, const QString& path, bool modified = false);
+    // A new document without a file.
+    void newDocument(const QString& text, const FileFormat& format);
+    // Reads the file at `path` (in `encoding`, else the one its bytes tell)
+    // and makes it the document when it is read whole; otherwise nothing changes.
+    ReadResult load(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
+    // The file the document is saved to; the text stays.
+    void setPath(const QString& path);
+    // Writes the text to path() (to `path`, which then becomes the
+    // document's file); nothing changes when that fails.
+    WriteResult save();
+    WriteResult saveAs(const QString& path);
+    // How the next save writes the text; a new format makes the document
+    // modified, since the file would change.
+    void setFormat(const FileFormat& format);
+
+Q_SIGNALS:
+    void pathChanged(const QString& path);
+    void formatChanged(const FileFormat& format);
+    void modificationChanged(bool modified);
+    // The whole text was replaced (new, opened, read again, restored).
+    void textReplaced();
+    // The text was written to `path`, which is the document's file.
+    void saved(const QString& path);
+
+private:
+    void recordDisk();
+
+    QTextDocument* text_;
+    QString path_;
+    FileFormat format_;
+    DiskRecord record_;
+};
