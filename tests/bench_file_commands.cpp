@@ -9,7 +9,7 @@
 #include "editor/document_editor.h"
 #include "rules/document_file.h"
 #include "app/forms.h"
-#include "support/large_document.h"
+#include "common/large_document.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -12,7 +12,7 @@
 #include "app/forms.h"
 #include "colouring/html_highlighter.h"
 #include "rules/table_tag.h"
-#include "support/large_document.h"
+#include "common/large_document.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "app/forms.h"
 #include "preview/preview_browser.h"
 #include "preview/preview_pane.h"
-#include "support/large_document.h"
+#include "common/large_document.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

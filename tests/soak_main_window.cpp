@@ -16,7 +16,7 @@
 #include "insert/Unit4.h"
 #include "palettes/Unit3.h"
 #include "support/check_box_input.h"
-#include "support/files.h"
+#include "common/files.h"
 #include "support/modal.h"
 #include "support/path_chooser.h"
 

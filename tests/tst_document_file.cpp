@@ -3,9 +3,9 @@
 #include <QTextDocument>
 
 #include "rules/document_file.h"
-#include "support/encoded_text.h"
-#include "support/files.h"
-#include "support/ordinary_user.h"
+#include "common/encoded_text.h"
+#include "common/files.h"
+#include "common/ordinary_user.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

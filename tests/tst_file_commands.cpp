@@ -5,9 +5,9 @@
 #include "editor/document_editor.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
-#include "support/files.h"
+#include "common/files.h"
 #include "support/modal.h"
-#include "support/ordinary_user.h"
+#include "common/ordinary_user.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/forms.h"
 #include "editor/notice_bar.h"
 #include "support/app_fixture.h"
-#include "support/files.h"
+#include "common/files.h"
 #include "support/modal.h"
 #include "support/status_menu.h"
 
@@ -118,7 +118,6 @@ class FileWatchTest : public QObject
     Q_OBJECT
 private:
     QTemporaryDir dir;
-    QTemporaryDir dataHome;
     QString file;
 
     void openOurs()
@@ -133,12 +132,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // Recovery copies of these documents stay out of the real home.
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    }
-
     void cleanup()
     {
         cancelPendingModals();

@@ -14,7 +14,7 @@
 #include "app/forms.h"
 #include "support/app_fixture.h"
 #include "builders/Unit5.h"
-#include "support/files.h"
+#include "common/files.h"
 #include "support/check_box_input.h"
 #include "support/modal.h"
 

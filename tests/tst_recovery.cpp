@@ -8,7 +8,7 @@
 #include "safeguards/recovery.h"
 #include "rules/recovery_copy.h"
 #include "support/app_fixture.h"
-#include "support/files.h"
+#include "common/files.h"
 #include "support/modal.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "rules/encoding_detection.h"
 #include "app/forms.h"
 #include "support/app_fixture.h"
-#include "support/encoded_text.h"
-#include "support/files.h"
+#include "common/encoded_text.h"
+#include "common/files.h"
 #include "support/modal.h"
 #include "support/status_menu.h"
 

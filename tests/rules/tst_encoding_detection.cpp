@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "rules/encoding_detection.h"
-#include "support/encoded_text.h"
+#include "common/encoded_text.h"
 
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(std::optional<TextEncoding>)

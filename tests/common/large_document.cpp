@@ -1,4 +1,4 @@
-#include "support/large_document.h"
+#include "common/large_document.h"
 
 #include "rules/document_file.h"
 

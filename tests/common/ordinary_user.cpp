@@ -1,4 +1,4 @@
-#include "support/ordinary_user.h"
+#include "common/ordinary_user.h"
 
 #include <QDir>
 #include <QFile>

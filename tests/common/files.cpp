@@ -1,4 +1,4 @@
-#include "support/files.h"
+#include "common/files.h"
 
 #include <QFile>
 #include <QTest>
