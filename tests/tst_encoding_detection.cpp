@@ -124,11 +124,9 @@ void TestEncodingDetection::plainlyEucJp()
     QFETCH(bool, eucJp);
 
     const QByteArray bytes = encoded(writtenIn, text);
-    QString asShiftJis;
-    QString asEucJp;
-    QVERIFY(decodeStrictly(TextEncoding::ShiftJis, bytes, &asShiftJis));
-    QVERIFY(decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp));
-    QCOMPARE(::plainlyEucJp(asShiftJis, asEucJp), eucJp);
+    QVERIFY(decodeStrictly(TextEncoding::ShiftJis, bytes));
+    QVERIFY(decodeStrictly(TextEncoding::EucJp, bytes));
+    QCOMPARE(::plainlyEucJp(bytes), eucJp);
     const Detection detected = detectEncoding(bytes);
     QVERIFY(detected.decoded);
     QCOMPARE(detected.encoding, eucJp ? TextEncoding::EucJp : TextEncoding::ShiftJis);
