@@ -221,6 +221,8 @@ bool eucJpOutweighs(const Evidence& asShiftJis, const Evidence& asEucJp)
     return asEucJp.weight() > asShiftJis.weight();
 }
 
+// Whether the character at `i` of a UTF-8 reading is one that a Japanese page
+// never holds in that place.
 bool isOddAt(QStringView text, qsizetype i)
 {
     const char16_t c = text[i].unicode();
@@ -233,8 +235,10 @@ bool isOddAt(QStringView text, qsizetype i)
     const QChar::Category category = QChar::category(char32_t(c));
     if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing)
         return (before < 0x80 && !QChar::isLetterOrNumber(char32_t(before))) || isJapanese(before);
-    if (c <= 0xFF)
-        return category != QChar::Letter_Lowercase && category != QChar::Letter_Uppercase ? false : isJapanese(before) || isJapanese(after);
+    if (c <= 0xFF) {
+        const bool letter = category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase;
+        return letter && (isJapanese(before) || isJapanese(after));
+    }
     // Signs, arrows, box drawing and the like stand anywhere.
     if ((c >= 0x2000 && c <= 0x2BFF) || c >= 0xFE30)
         return false;

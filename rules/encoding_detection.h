@@ -49,8 +49,9 @@ inline constexpr qsizetype Utf8OutweighsDeclaration = 8;
 // reading looks more like Japanese text: more of it common kanji (JIS level
 // 1), kana and punctuation, half-width katakana spelled as words are; where
 // the evidence is even, Shift_JIS wins. Half-width katakana alone are EUC-JP
-// only when there are at least this many: read as Shift_JIS they are a run
-// of kanji from one row, which a short text may hold.
+// only when there are at least this many, or three with a sound mark, a
+// small kana or a long vowel mark in its place: read as Shift_JIS they are a
+// run of kanji from one row, which a short text may hold.
 inline constexpr qsizetype EucJpHalfWidthEvidence = 8;
 bool plainlyEucJp(QByteArrayView bytes);
 

@@ -4,6 +4,7 @@
 //   score_encoding_detection CORPUS_DIR [-misses]
 // CORPUS_DIR/corpus.tsv lists each file with its encoding and kind of sample.
 // -misses lists every file pelto reads wrongly, with what it read.
+#include "rules/document_file.h"
 #include "rules/encoding_detection.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,6 @@ struct Sample {
     QString encoding;  // as corpus.tsv names it
     QString kind;
 };
-
-QString nameOf(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
-    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
-    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
-    case TextEncoding::ShiftJis: break;
-    }
-    return QStringLiteral("Shift_JIS");
-}
 
 // The other detectors' names for the four encodings; anything else is a miss.
 QString canonicalName(QString guess)
@@ -57,7 +47,7 @@ QString pelto(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("(unreadable)");
     const Detection detected = detectEncoding(file.readAll());
-    return detected.decoded ? nameOf(detected.encoding) : QStringLiteral("(none)");
+    return detected.decoded ? encodingName(detected.encoding) : QStringLiteral("(none)");
 }
 
 // Runs `program` over the files in batches; it prints "FILE: GUESS [extra]" per file.
