@@ -705,10 +705,11 @@ Detection detectEncoding(QByteArrayView bytes)
             return chosen(TextEncoding::Utf8, std::move(text));
         if (declared && utf8Characters(bytes) < Utf8OutweighsDeclaration && decodeStrictly(*declared, bytes, &legacyText))
             return chosen(*declared, std::move(legacyText));
-        // Valid UTF-8 stands unless it reads as odd characters and a legacy
-        // reading looks more like Japanese.
+        // Valid UTF-8 stands unless it reads as more odd characters than
+        // Japanese ones and a legacy reading looks more like Japanese. A large
+        // page with a stray odd character is not decoded once more.
         const Evidence asUtf8 = utf8Evidence(text);
-        if (asUtf8.odd > 0) {
+        if (asUtf8.odd > 0 && asUtf8.weight() <= 0) {
             const std::optional<TextEncoding> other = legacy(&legacyText, &legacyEvidence);
             if (other && legacyEvidence.weight() > asUtf8.weight())
                 return chosen(*other, std::move(legacyText));
