@@ -21,10 +21,12 @@ bool TForm1::InsertSnippet(const QString& snippet)
     }
     QTextCursor cursor = RichEdit1->textCursor();
     cursor.beginEditBlock();
+    const bool changes = cursor.hasSelection() || !snippet.isEmpty();
     cursor.insertText(snippet);
+    if (changes)
+        RichEdit1->closeUndoStep();
     cursor.endEditBlock();
     RichEdit1->setTextCursor(cursor);
-    RichEdit1->endUndoStep();
     RichEdit1->ensureCursorVisible();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextDocument>
 
 namespace {
 
@@ -20,6 +21,14 @@ bool insertsText(const QString& typed)
     return first.isPrint() || first.isHighSurrogate() || first.category() == QChar::Other_Format
         || first.category() == QChar::Other_PrivateUse;
 }
+
+// An undo step that changes nothing: it only ends the step before it.
+class UndoBoundary : public QAbstractUndoItem
+{
+public:
+    void undo() override {}
+    void redo() override {}
+};
 
 } // namespace
 
@@ -46,20 +55,16 @@ bool DocumentEditor::fits(int added) const
     return qint64(length()) - selected + added <= MaxDocumentLength;
 }
 
-template <typename Edit>
-void DocumentEditor::edit(Edit&& apply)
+void DocumentEditor::closeUndoStep()
 {
-    if (!separateNextTyping_) {
-        apply();
-        return;
-    }
-    // Qt undoes plain typing together with the edit block before it; typing
-    // inside a block of its own keeps the two apart.
-    separateNextTyping_ = false;
-    QTextCursor block = textCursor();
-    block.beginEditBlock();
-    apply();
-    block.endEditBlock();
+    // Qt merges typing into an edit block that ends with inserted text; an
+    // item of another kind at the block's end stops that. Typing must not be
+    // put in an edit block of its own instead: Qt 6.4 lays nothing out until
+    // the outer block ends, yet the key's handling asks the layout where the
+    // caret went, and a selection replaced from a line above the view makes
+    // it read a line that is not there (40 lines "l1".."l40", the view from
+    // line 13, "l2" to "l23" selected, Space: a crash).
+    document()->appendUndoItem(new UndoBoundary);
 }
 
 void DocumentEditor::undoChange()
@@ -95,7 +100,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    edit([&] { QPlainTextEdit::keyPressEvent(event); });
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
@@ -106,7 +111,7 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
         return;
     }
-    edit([&] { QPlainTextEdit::inputMethodEvent(event); });
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void DocumentEditor::insertFromMimeData(const QMimeData* source)

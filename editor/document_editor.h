@@ -13,9 +13,9 @@ public:
     int length() const;
     // Whether replacing the selection by `added` characters stays in bounds.
     bool fits(int added) const;
-    // Called after a palette insertion: what is typed next becomes an undo
-    // step of its own instead of being undone together with the insertion.
-    void endUndoStep() { separateNextTyping_ = true; }
+    // Called inside an edit block, before it ends: what is typed next becomes
+    // an undo step of its own instead of being undone together with the block.
+    void closeUndoStep();
     // Undoes the last change. An undo changes the text, so the document is
     // modified afterwards, also where it is back to the text last saved.
     void undoChange();
@@ -24,11 +24,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
-
-private:
-    // Runs an edit as an undo step of its own when one was asked for.
-    template <typename Edit>
-    void edit(Edit&& apply);
-
-    bool separateNextTyping_ = false;
 };

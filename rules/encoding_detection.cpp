@@ -72,34 +72,192 @@ qsizetype utf8Characters(QByteArrayView bytes)
     return count;
 }
 
-bool isHalfWidthKatakana(char16_t c)
-{
-    return c >= 0xFF61 && c <= 0xFF9F;
-}
-
 bool isKana(char16_t c)
 {
-    return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF);
+    return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F);
 }
 
 bool isJapanese(char16_t c)
 {
     return isKana(c) || (c >= 0x3000 && c <= 0x303F)  // punctuation
         || (c >= 0x4E00 && c <= 0x9FFF)                 // kanji
-        || (c >= 0xFF01 && c <= 0xFF5E);                // full-width letters and signs
+        || (c >= 0xFF01 && c <= 0xFF65);                // full-width letters and signs, half-width signs
 }
 
-bool mostlyHalfWidthKatakana(QStringView text)
+// --- how much a reading looks like Japanese text ---------------------------
+
+// Bytes in characters that Japanese text is made of, and bytes in characters
+// it hardly holds; odd ones count double.
+struct Evidence {
+    qsizetype good = 0;
+    qsizetype odd = 0;
+    qsizetype halfWidth = 0;  // half-width katakana and signs
+    qsizetype marks = 0;      // sound marks, small kana and long vowel marks in place
+    qsizetype other = 0;      // any other character beyond ASCII
+    qsizetype weight() const { return good - 2 * odd; }
+    void add(int verdict, qsizetype bytes)
+    {
+        if (verdict > 0)
+            good += bytes;
+        else if (verdict < 0)
+            odd += bytes;
+    }
+};
+
+bool among(uchar c, const char* set)
 {
-    qsizetype nonAscii = 0;
-    qsizetype halfWidth = 0;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ++nonAscii;
-            halfWidth += isHalfWidthKatakana(c.unicode());
+    for (; *set; ++set) {
+        if (uchar(*set) == c)
+            return true;
+    }
+    return false;
+}
+
+// Whether the half-width katakana byte `c` (A1-DF) fits after `previous`, the
+// half-width byte before it or 0: sound marks, small kana and the long vowel
+// mark follow the kana that take them. 1 fits, 0 says nothing, -1 does not fit.
+int halfWidthFits(uchar previous, uchar c)
+{
+    const bool afterKana = previous >= 0xA7 && previous <= 0xDF;
+    if (c <= 0xA5)  // ｡｢｣､･
+        return 0;
+    if (c == 0xDE)  // ﾞ after ｳ, ｶ-ﾄ, ﾊ-ﾎ
+        return previous == 0xB3 || (previous >= 0xB6 && previous <= 0xC4) || (previous >= 0xCA && previous <= 0xCE) ? 1 : -1;
+    if (c == 0xDF)  // ﾟ after ﾊ-ﾎ
+        return previous >= 0xCA && previous <= 0xCE ? 1 : -1;
+    if (c >= 0xA7 && c <= 0xAB)  // ｧｨｩｪｫ: ｲ ｳ ｸ ｼ ﾁ ﾂ ﾃ ﾄ ﾌ ﾞ
+        return among(previous, "\xB2\xB3\xB8\xBC\xC1\xC2\xC3\xC4\xCC\xDE") ? 1 : -1;
+    if (c >= 0xAC && c <= 0xAE)  // ｬｭｮ: ｷ ｼ ﾁ ﾃ ﾆ ﾋ ﾌ ﾐ ﾘ ﾞ ﾟ
+        return among(previous, "\xB7\xBC\xC1\xC3\xC6\xCB\xCC\xD0\xD8\xDE\xDF") ? 1 : -1;
+    if (c == 0xAF || c == 0xB0)  // ｯ ｰ
+        return afterKana ? 1 : -1;
+    if (c == 0xA6)  // ｦ: hardly in katakana words
+        return -1;
+    return 1;
+}
+
+// Assumes `bytes` valid windows-31j.
+Evidence shiftJisEvidence(QByteArrayView bytes)
+{
+    Evidence evidence;
+    uchar halfWidthBefore = 0;
+    bool rowRun = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b < 0x80) {
+            halfWidthBefore = 0;
+            rowRun = false;
+            continue;
+        }
+        if (b >= 0xA1 && b <= 0xDF) {
+            ++evidence.halfWidth;
+            evidence.add(halfWidthFits(halfWidthBefore, b), 1);
+            halfWidthBefore = b;
+            rowRun = false;
+            continue;
+        }
+        ++evidence.other;
+        halfWidthBefore = 0;
+        const uchar trail = i + 1 < bytes.size() ? uchar(bytes[i + 1]) : 0;
+        ++i;
+        // EUC-JP's half-width katakana (8E A1-DF) read here as kanji of that
+        // one row; a run of them is no text.
+        const bool row = b == 0x8E && trail >= 0xA1 && trail <= 0xDF;
+        if (row && rowRun) {
+            evidence.add(-1, 2);
+        } else if (b <= 0x83 || (b >= 0x88 && (b < 0x98 || (b == 0x98 && trail < 0x9F)))) {
+            evidence.add(1, 2);  // signs, kana, level 1 kanji
+        } else if (b >= 0xF0 && b <= 0xF9) {
+            evidence.add(-1, 2);  // user-defined
+        }
+        rowRun = row;
+    }
+    return evidence;
+}
+
+// Assumes `bytes` valid EUC-JP.
+Evidence eucJpEvidence(QByteArrayView bytes)
+{
+    Evidence evidence;
+    uchar halfWidthBefore = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b < 0x80) {
+            halfWidthBefore = 0;
+            continue;
+        }
+        const uchar trail = i + 1 < bytes.size() ? uchar(bytes[i + 1]) : 0;
+        if (b == 0x8E) {
+            ++evidence.halfWidth;
+            const int fits = halfWidthFits(halfWidthBefore, trail);
+            evidence.add(fits, 2);
+            evidence.marks += fits > 0 && (trail >= 0xDE || (trail >= 0xA7 && trail <= 0xB0));
+            halfWidthBefore = trail;
+            ++i;
+            continue;
+        }
+        ++evidence.other;
+        halfWidthBefore = 0;
+        if (b == 0x8F) {
+            evidence.add(-1, 3);  // JIS X 0212
+            i += 2;
+        } else {
+            // Rows 1-5 signs and kana, 16-47 level 1 kanji; 9-15 and past 84 hold
+            // nothing standard.
+            evidence.add(b <= 0xA5 || (b >= 0xB0 && b <= 0xCF) ? 1 : (b >= 0xA9 && b <= 0xAF) || b >= 0xF5 ? -1 : 0, 2);
+            ++i;
         }
     }
-    return nonAscii > 0 && 2 * halfWidth > nonAscii;
+    return evidence;
+}
+
+bool eucJpOutweighs(const Evidence& asShiftJis, const Evidence& asEucJp)
+{
+    // Katakana words mostly have a sound mark, a small kana or a long vowel;
+    // a few half-width katakana without one may as well be kanji.
+    if (asEucJp.other == 0 && asEucJp.halfWidth < EucJpHalfWidthEvidence
+        && (asEucJp.halfWidth < 3 || asEucJp.marks == 0 || asEucJp.odd > 0))
+        return false;
+    return asEucJp.weight() > asShiftJis.weight();
+}
+
+// Whether the character at `i` of a UTF-8 reading is one that a Japanese page
+// never holds in that place.
+bool isOddAt(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (c < 0x80 || isJapanese(c) || QChar::isSurrogate(c))
+        return false;
+    if (c <= 0x9F)
+        return true;  // C1 control
+    const char16_t before = i > 0 ? text[i - 1].unicode() : u' ';
+    const char16_t after = i + 1 < text.size() ? text[i + 1].unicode() : u' ';
+    const QChar::Category category = QChar::category(char32_t(c));
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing)
+        return (before < 0x80 && !QChar::isLetterOrNumber(char32_t(before))) || isJapanese(before);
+    if (c <= 0xFF) {
+        const bool letter = category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase;
+        return letter && (isJapanese(before) || isJapanese(after));
+    }
+    // Signs, arrows, box drawing and the like stand anywhere.
+    if ((c >= 0x2000 && c <= 0x2BFF) || c >= 0xFE30)
+        return false;
+    const QChar::Script script = QChar::script(char32_t(c));
+    return QChar::script(char32_t(before)) != script && QChar::script(char32_t(after)) != script;
+}
+
+// The valid UTF-8 reading against Japanese text: its Japanese characters
+// count as two-byte legacy characters would.
+Evidence utf8Evidence(QStringView text)
+{
+    Evidence evidence;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            continue;
+        evidence.add(isJapanese(c) ? 1 : isOddAt(text, i) ? -1 : 0, 2);
+    }
+    return evidence;
 }
 
 // --- the Encoding Standard's labels ---------------------------------------
@@ -478,29 +636,9 @@ CharsetDeclaration prescanCharset(QByteArrayView bytes)
     return Prescan(bytes).run();
 }
 
-bool plainlyEucJp(QStringView asShiftJis, QStringView asEucJp)
+bool plainlyEucJp(QByteArrayView bytes)
 {
-    qsizetype nonAscii = 0;
-    qsizetype japanese = 0;
-    qsizetype kana = 0;
-    qsizetype halfWidth = 0;
-    for (const QChar c : asEucJp) {
-        if (c.unicode() < 0x80)
-            continue;
-        ++nonAscii;
-        japanese += isJapanese(c.unicode());
-        kana += isKana(c.unicode());
-        halfWidth += isHalfWidthKatakana(c.unicode());
-    }
-    // Half-width katakana alone: in EUC-JP each is 0x8E and a byte that
-    // Shift_JIS reads as the second half of a kanji, so Shift_JIS sees a run
-    // of kanji from that one row. Real text has a few at most.
-    if (halfWidth == nonAscii && halfWidth >= EucJpHalfWidthEvidence)
-        return true;
-    // Nine in ten Japanese, one in five kana: real text has its particles
-    // and endings in hiragana.
-    return mostlyHalfWidthKatakana(asShiftJis) && nonAscii > 0 && 10 * japanese >= 9 * nonAscii
-        && 5 * kana >= nonAscii;
+    return eucJpOutweighs(shiftJisEvidence(bytes), eucJpEvidence(bytes));
 }
 
 Detection detectEncoding(QByteArrayView bytes)
@@ -530,26 +668,55 @@ Detection detectEncoding(QByteArrayView bytes)
         return chosen(encoding, std::move(text));
     }
 
+    // The legacy reading that looks most like Japanese: the declared one, else
+    // windows-31j unless EUC-JP outweighs it.
+    const auto legacy = [&bytes, &declared](QString* legacyText, Evidence* evidence) -> std::optional<TextEncoding> {
+        if (declared && *declared != TextEncoding::Utf8 && decodeStrictly(*declared, bytes, legacyText)) {
+            *evidence = *declared == TextEncoding::ShiftJis ? shiftJisEvidence(bytes)
+                : *declared == TextEncoding::EucJp         ? eucJpEvidence(bytes)
+                                                            : Evidence();
+            return declared;
+        }
+        // Most Shift_JIS fails the EUC-JP byte check at its first kana, so
+        // the second try costs next to nothing.
+        const bool shiftJis = decodeStrictly(TextEncoding::ShiftJis, bytes, legacyText);
+        QString asEucJp;
+        if (!decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp)) {
+            if (!shiftJis)
+                return {};
+            *evidence = shiftJisEvidence(bytes);
+            return TextEncoding::ShiftJis;
+        }
+        const Evidence asEucJpEvidence = eucJpEvidence(bytes);
+        if (shiftJis) {
+            *evidence = shiftJisEvidence(bytes);
+            if (!eucJpOutweighs(*evidence, asEucJpEvidence))
+                return TextEncoding::ShiftJis;
+        }
+        *evidence = asEucJpEvidence;
+        *legacyText = std::move(asEucJp);
+        return TextEncoding::EucJp;
+    };
+
+    QString legacyText;
+    Evidence legacyEvidence;
     if (decodeStrictly(TextEncoding::Utf8, bytes, &text)) {
-        QString legacy;
-        if (declared && *declared != TextEncoding::Utf8 && utf8Characters(bytes) < Utf8OutweighsDeclaration
-            && decodeStrictly(*declared, bytes, &legacy)) {
-            return chosen(*declared, std::move(legacy));
+        if (declared == TextEncoding::Utf8)
+            return chosen(TextEncoding::Utf8, std::move(text));
+        if (declared && utf8Characters(bytes) < Utf8OutweighsDeclaration && decodeStrictly(*declared, bytes, &legacyText))
+            return chosen(*declared, std::move(legacyText));
+        // Valid UTF-8 stands unless it reads as more odd characters than
+        // Japanese ones and a legacy reading looks more like Japanese. A large
+        // page with a stray odd character is not decoded once more.
+        const Evidence asUtf8 = utf8Evidence(text);
+        if (asUtf8.odd > 0 && asUtf8.weight() <= 0) {
+            const std::optional<TextEncoding> other = legacy(&legacyText, &legacyEvidence);
+            if (other && legacyEvidence.weight() > asUtf8.weight())
+                return chosen(*other, std::move(legacyText));
         }
         return chosen(TextEncoding::Utf8, std::move(text));
     }
-    if (declared && decodeStrictly(*declared, bytes, &text))
-        return chosen(*declared, std::move(text));
-
-    QString asEucJp;
-    if (decodeStrictly(TextEncoding::ShiftJis, bytes, &text)) {
-        // Most Shift_JIS fails the EUC-JP byte check at its first kana, so
-        // the second try costs next to nothing.
-        if (decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp) && plainlyEucJp(text, asEucJp))
-            return chosen(TextEncoding::EucJp, std::move(asEucJp));
-        return chosen(TextEncoding::ShiftJis, std::move(text));
-    }
-    if (decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp))
-        return chosen(TextEncoding::EucJp, std::move(asEucJp));
+    if (const std::optional<TextEncoding> other = legacy(&legacyText, &legacyEvidence))
+        return chosen(*other, std::move(legacyText));
     return result;
 }

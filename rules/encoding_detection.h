@@ -45,13 +45,15 @@ CharsetDeclaration prescanCharset(QByteArrayView bytes);
 // to form UTF-8 (Shift_JIS "ﾃｽ" is C3 BD).
 inline constexpr qsizetype Utf8OutweighsDeclaration = 8;
 
-// Text that decodes both ways is EUC-JP only when it is plainly so: read as
-// Shift_JIS it is mostly half-width katakana and, read as EUC-JP, it is
-// Japanese with kana in it; or, read as EUC-JP, it is half-width katakana
-// alone, at least this many. Shift_JIS of half-width katakana alone reads in
-// EUC-JP as kanji pairs without kana, so it never qualifies.
+// Bytes valid both as Shift_JIS and as EUC-JP are EUC-JP only when that
+// reading looks more like Japanese text: more of it common kanji (JIS level
+// 1), kana and punctuation, half-width katakana spelled as words are; where
+// the evidence is even, Shift_JIS wins. Half-width katakana alone are EUC-JP
+// only when there are at least this many, or three with a sound mark, a
+// small kana or a long vowel mark in its place: read as Shift_JIS they are a
+// run of kanji from one row, which a short text may hold.
 inline constexpr qsizetype EucJpHalfWidthEvidence = 8;
-bool plainlyEucJp(QStringView asShiftJis, QStringView asEucJp);
+bool plainlyEucJp(QByteArrayView bytes);
 
 struct Detection {
     bool decoded = false;  // false: the bytes are valid in none of the encodings
@@ -61,6 +63,8 @@ struct Detection {
 
 // Decides the encoding of `bytes` (any UTF-8 mark already taken off), in
 // order: ISO-2022-JP escapes in 7-bit bytes; valid UTF-8 unless a declaration
-// outweighs it; the document's own declaration when the bytes decode in it;
-// windows-31j; EUC-JP when the bytes are valid only in it or plainly EUC-JP.
+// outweighs it or it reads as odd characters where windows-31j or EUC-JP
+// reads as more plausible Japanese; the document's own declaration when the
+// bytes decode in it; windows-31j; EUC-JP when the bytes are valid only in it
+// or plainly EUC-JP.
 Detection detectEncoding(QByteArrayView bytes);

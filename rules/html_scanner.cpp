@@ -187,12 +187,15 @@ private:
                 closeComment(i_ + 1);
             else if (line_.mid(i_, 2) == u"->")
                 closeComment(i_ + 2);
+            else
+                comment();  // now, as the line may end right here
             return true;
         }
         if (c == u'!' || c == u'?') {
             spanStart_ = i_;
             i_ += 2;
             mode_ = Declaration;
+            declaration();
             return true;
         }
         return false;

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@ namespace {
 
 enum class Side { Bare, Uncoloured, Coloured };
 const char* const SideNames[] = {"bare QPlainTextEdit", "pelto, colours off", "pelto"};
+const char* const BurstPages[] = {"burst, 7000 tagged lines", "burst, 10000 short lines", "burst, a real page"};
 
 // Wall time suffers from whatever else the machine runs; this thread's own
 // processor time much less.
@@ -55,6 +57,27 @@ private:
     QElapsedTimer wall_;
     qint64 cpuStart_ = 0;
 };
+
+// A page as people write them: a head, headings, paragraphs of mixed
+// length in Japanese and English, lists, a table and links, 40 times over.
+QString realisticPage()
+{
+    const QString part = QStringLiteral(
+        "<H2>第%1章 はじめに</H2>\n"
+        "<P>このページでは、<B>HTML</B>の基本的な書き方を説明します。タグは<CODE>&lt;P&gt;</CODE>のように書きます。\n"
+        "A short English sentence with a <A href=\"next%1.html\">link</A>.\n"
+        "<UL>\n<LI>項目その一\n<LI>項目その二、少し長めの説明文をここに書いておきます。\n</UL>\n"
+        "<TABLE border=\"1\" summary=\"表\">\n<TR><TH>名前</TH><TD>値</TD></TR>\n"
+        "<TR><TD colspan=\"2\"><IMG src=\"images/pic%1.png\" alt=\"図\" width=\"120\" height=\"80\"></TD></TR>\n</TABLE>\n"
+        "<!-- メモ: 後で直す -->\n<P>\n"
+        "<FONT color=\"#FF0000\" size=\"+1\">注意</FONT>してください。&amp;記号や&copy;も使えます。\n\n");
+    QString page = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                                  "<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
+                                  "<TITLE>見本</TITLE>\n</HEAD>\n<BODY bgcolor=\"#FFFFFF\">\n");
+    for (int i = 1; i <= 40; ++i)
+        page += part.arg(i);
+    return page + QStringLiteral("</BODY>\n</HTML>\n");
+}
 
 double medianMs(QList<qint64> nanos)
 {
@@ -106,9 +129,9 @@ private:
     }
 
     // `settled`: once colouring left for idle time has finished too.
-    void record(Side side, const Stopwatch& watch, bool settled = false)
+    void record(Side side, const Stopwatch& watch, bool settled = false, const char* name = nullptr)
     {
-        const QByteArray here = key(QTest::currentTestFunction(), side) + (settled ? " settled" : "");
+        const QByteArray here = key(name ? name : QTest::currentTestFunction(), side) + (settled ? " settled" : "");
         wallNanos[here] << watch.wallNanos();
         cpuNanos[here] << watch.cpuNanos();
     }
@@ -172,7 +195,8 @@ private Q_SLOTS:
     {
         bare.reset();
         destroyForms();
-        for (const char* name : {"openLargest", "typeInMiddle", "openCommentAtTop", "largestTable"}) {
+        for (const char* name : {"openLargest", "typeInMiddle", BurstPages[0], BurstPages[1], BurstPages[2],
+                                 "openCommentAtTop", "largestTable"}) {
             for (const char* when : {"", " settled"}) {
                 for (const auto* times : {&wallNanos, &cpuNanos}) {
                     auto median = [&](Side side) { return medianMs(times->value(key(name, side) + when)); };
@@ -181,7 +205,7 @@ private Q_SLOTS:
                     const double onMs = median(Side::Coloured);
                     if (bareMs <= 0 || onMs <= 0)
                         continue;
-                    qInfo("%-16s%-8s %s median ms: bare %.3f, colours off %.3f, pelto %.3f; "
+                    qInfo("%-26s%-8s %s median ms: bare %.3f, colours off %.3f, pelto %.3f; "
                           "pelto/bare %.2f, pelto/colours off %.2f",
                           name, when, times == &wallNanos ? "wall" : "cpu ", bareMs, offMs, onMs,
                           onMs / bareMs, offMs > 0 ? onMs / offMs : 0.0);
@@ -232,6 +256,56 @@ private Q_SLOTS:
             record(side, watch);
         }
         QCOMPARE(editor->document()->characterAt(position), QLatin1Char('P'));
+    }
+
+    // 200 keys typed one at a time into the middle of a page of Japanese
+    // text with tags, each key's posted events handled before the next, as
+    // a typist's keys come: the cost per key that one key alone hides.
+    void typeBurst_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<QString>("page");
+        const QString tagged = QStringLiteral(
+            "<P>日本語の文章とtagを含む行です。<B>太字</B>と<A href=\"a.html\">リンク</A>。\n");
+        const QString real = realisticPage();
+        for (Side side : {Side::Bare, Side::Uncoloured, Side::Coloured}) {
+            const QString pages[] = {tagged.repeated(7000), (tagged.left(40) + QLatin1Char('\n')).repeated(10000), real};
+            for (int i = 0; i < 3; ++i)
+                QTest::addRow("%s, %s", BurstPages[i], SideNames[int(side)]) << int(side) << i << pages[i];
+        }
+    }
+    void typeBurst()
+    {
+        QFETCH(int, row);
+        QFETCH(int, pageIndex);
+        QFETCH(QString, page);
+        const Side side = Side(row);
+        prepare(side);
+        QPlainTextEdit* editor = editorFor(side);
+        editor->setPlainText(page);
+        QTextCursor middle(editor->document()->findBlockByNumber(editor->document()->blockCount() / 2));
+        editor->setTextCursor(middle);
+        editor->ensureCursorVisible();
+        settle();
+        const QString typed = QStringLiteral("<B>typing speed</B> ").repeated(10);
+        QBENCHMARK {
+            const Stopwatch watch;
+            for (const QChar c : typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(editor, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(editor, &release);
+                QCoreApplication::processEvents();
+            }
+            record(side, watch, false, BurstPages[pageIndex]);
+            // The same page for the next round.
+            QTextCursor typedText = editor->textCursor();
+            typedText.setPosition(typedText.position() - int(typed.size()), QTextCursor::KeepAnchor);
+            typedText.removeSelectedText();
+            settle();
+        }
+        QCOMPARE(editor->document()->blockCount(), page.count(QLatin1Char('\n')) + 1);
     }
 
     // "<!--" typed at the top: its last key turns every following line into

@@ -7,6 +7,10 @@
 //
 //   PELTO_SOAK_STEPS  steps to run (20000)
 //   PELTO_SOAK_SEED   the seed; printed at the start, so a failing run repeats
+//   PELTO_SOAK_LOG    a folder for a replay log that survives a crash: steps.log
+//                     gets a line per step as it starts (what it does, typed
+//                     text with its code points, caret, selection, wrap width,
+//                     lines in view), document.txt the text before the step
 #include "app/Unit1.h"
 #include "editor/document_editor.h"
 #include "rules/document_file.h"
@@ -351,12 +355,15 @@ private:
     QString saveDocument();
     QString checkAfterStep() const;
     void note(const QString& step);
+    void logState(int step);
 
     QTemporaryDir scratch_;
     QString documentPath_;
     Rng rng_;
     QList<Tab> tabs_;
     QStringList history_;
+    QString logFolder_;
+    QFile log_;
     int insertionsChecked_ = 0;
     int savesChecked_ = 0;
 };
@@ -397,6 +404,43 @@ void SoakTest::note(const QString& step)
     history_ << step;
     if (history_.size() > 30)
         history_.removeFirst();
+    if (log_.isOpen()) {
+        QString line = QStringLiteral("    ") + step;
+        // The code points of what is typed, which the log's own encoding may blur.
+        const qsizetype quote = step.indexOf(QLatin1Char('"'));
+        if (quote >= 0 && (step.startsWith(QLatin1String("key")) || step.startsWith(QLatin1String("input")))) {
+            line += QStringLiteral(" [");
+            for (const char32_t c : step.mid(quote + 1, step.lastIndexOf(QLatin1Char('"')) - quote - 1).toUcs4())
+                line += QStringLiteral(" U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            line += QStringLiteral(" ]");
+        }
+        log_.write(line.toUtf8() + '\n');
+        log_.flush();
+    }
+}
+
+// Where the run stands as a step starts, written before the step runs so
+// that a crash inside it leaves the state behind.
+void SoakTest::logState(int step)
+{
+    if (!log_.isOpen())
+        return;
+    DocumentEditor* editor = Form1->editor();
+    const QTextCursor caret = editor->textCursor();
+    const QRect view = editor->viewport()->rect();
+    const int firstShown = editor->cursorForPosition(view.topLeft()).blockNumber();
+    const int lastShown = editor->cursorForPosition(view.bottomLeft()).blockNumber();
+    const QString line = QStringLiteral("step %1: length %2, caret %3, anchor %4 (line %5, column %6), "
+                                        "wrap width %7, lines %8-%9 in view of %10, tab %11")
+        .arg(step).arg(editor->length()).arg(caret.position()).arg(caret.anchor())
+        .arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1).arg(view.width())
+        .arg(firstShown + 1).arg(lastShown + 1).arg(editor->document()->blockCount())
+        .arg(Form1->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex());
+    log_.write(line.toUtf8() + '\n');
+    log_.flush();
+    QFile text(logFolder_ + QStringLiteral("/document.txt"));
+    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        text.write(documentText().toUtf8());
 }
 
 QString SoakTest::checkAfterStep() const
@@ -674,6 +718,11 @@ void SoakTest::soak()
         ? qEnvironmentVariableIntValue("PELTO_SOAK_STEPS")
         : 20000;
     qInfo("PELTO_SOAK_STEPS=%d", steps);
+    logFolder_ = qEnvironmentVariable("PELTO_SOAK_LOG");
+    if (!logFolder_.isEmpty()) {
+        log_.setFileName(logFolder_ + QStringLiteral("/steps.log"));
+        QVERIFY2(log_.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(log_.errorString()));
+    }
     Autopilot autopilot(rng_, scratch_.path());
     // Palette clicks most, then what a user does between them.
     std::discrete_distribution<int> kinds({
@@ -695,6 +744,7 @@ void SoakTest::soak()
     clock.start();
     for (int step = 1; step <= steps; ++step) {
         autopilot.newStep();
+        logState(step);
         // A document that grew large goes back to a short one now and then.
         if (Form1->editor()->length() > 40000 && chance(rng_, 0.05)) {
             note(QStringLiteral("shorten"));

@@ -149,6 +149,18 @@ private Q_SLOTS:
         QTest::newRow("comment across lines")
             << QStringLiteral("a<!-- one\ntwo <b>\nthree -->b<b>")
             << QStringLiteral(".cccccccc\nccccccc\nccccccccc.ttt");
+        QTest::newRow("comment opened alone on its line")
+            << QStringLiteral("<!--\nx -->y")
+            << QStringLiteral("cccc\nccccc.");
+        QTest::newRow("comment opened after text at the line's end")
+            << QStringLiteral("x <!--\n<b>-->")
+            << QStringLiteral("..cccc\ncccccc");
+        QTest::newRow("comment opened at a CR LF break, as read from a file")
+            << decodeDocument(QByteArrayLiteral("<P><!--\r\n<b>\r\n-->x\r\n")).text
+            << QStringLiteral("tttcccc\nccc\nccc.\n");
+        QTest::newRow("declaration opened at the line's end")
+            << QStringLiteral("x<!\nDOCTYPE>y")
+            << QStringLiteral(".dd\ndddddddd.");
         QTest::newRow("tag and value across lines")
             << QStringLiteral("<TABLE\n border=1\n summary=\"a\nb\">x&lt;")
             << QStringLiteral("tttttt\n.nnnnnn.v\n.nnnnnnn.vv\nvvt.rrrr");

@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 class InsertionTest : public QObject
@@ -230,18 +233,80 @@ private Q_SLOTS:
     }
 
     // Typing right after an insertion is a step of its own: one undo takes
-    // back the typing, the next the insertion.
+    // back the typing, the next the insertion, and redo brings both back.
+    void typingAfterInsertionUndoesSeparately_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("keys") << "keys" << "a<BR>xyb";
+        QTest::newRow("input method") << "input method" << "a<BR>日本b";
+        QTest::newRow("Return") << "Return" << "a<BR>\r\nb";
+    }
     void typingAfterInsertionUndoesSeparately()
     {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
         setText(QStringLiteral("ab"));
         selectRange(1, 1);
         QTest::mouseClick(button(QStringLiteral("ToolButtonSent6")), Qt::LeftButton);
-        QTest::keyClicks(Form1->editor(), QStringLiteral("xy"));
-        QCOMPARE(editorText(), QStringLiteral("a<BR>xyb"));
+        if (how == QLatin1String("keys")) {
+            QTest::keyClicks(Form1->editor(), QStringLiteral("xy"));
+        } else if (how == QLatin1String("input method")) {
+            QInputMethodEvent compose(QStringLiteral("にほん"), {});
+            QApplication::sendEvent(Form1->editor(), &compose);
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("日本"));
+            QApplication::sendEvent(Form1->editor(), &commit);
+        } else {
+            QTest::keyClick(Form1->editor(), Qt::Key_Return);
+        }
+        QCOMPARE(editorText(), typed);
         Form1->Undo1Click(nullptr);
         QCOMPARE(editorText(), QStringLiteral("a<BR>b"));
         Form1->Undo1Click(nullptr);
         QCOMPARE(editorText(), QStringLiteral("ab"));
+        QVERIFY(!Form1->editor()->document()->isUndoAvailable());
+        Form1->editor()->redo();
+        QCOMPARE(editorText(), QStringLiteral("a<BR>b"));
+        Form1->editor()->redo();
+        QCOMPARE(editorText(), typed);
+    }
+
+    // A key typed over a selection that starts above the view, right after
+    // an insertion. Typing was once handled inside an edit block of its
+    // own, where the key's handling read a line the layout did not have yet
+    // and crashed.
+    void typingOverSelectionFromAboveTheView()
+    {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        DocumentEditor* editor = Form1->editor();
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("l%1").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        setText(text);
+        // "l2" shown once, so that its line is laid out for its old text.
+        QTRY_VERIFY(editor->document()->findBlockByNumber(1).layout()->lineCount() > 0);
+        selectRange(0, 0);
+        QTest::mouseClick(button(QStringLiteral("ToolButtonSent6")), Qt::LeftButton);
+        editor->verticalScrollBar()->setValue(12);
+        // From inside "l2" to inside "l23": the caret in view, the anchor above it.
+        QTextCursor selection = editor->textCursor();
+        selection.setPosition(int(text.indexOf(QLatin1String("l2"))) + 4 + 1);
+        selection.setPosition(int(text.indexOf(QLatin1String("l23"))) + 4 + 1, QTextCursor::KeepAnchor);
+        editor->setTextCursor(selection);
+        QTRY_COMPARE(editor->verticalScrollBar()->value(), 12);
+        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+        QTextCursor anchor(editor->document());
+        anchor.setPosition(selection.anchor());
+        QVERIFY(editor->cursorRect(anchor).bottom() < 0);
+
+        QTest::keyClick(editor, Qt::Key_Space);
+        QVERIFY(editorText().startsWith(QStringLiteral("<BR>l1\r\nl 23\r\nl24\r\n")));
+        Form1->Undo1Click(nullptr);
+        QVERIFY(editorText().startsWith(QStringLiteral("<BR>l1\r\nl2\r\nl3\r\n")));
+        QVERIFY(editorText().endsWith(QStringLiteral("\r\nl40")));
     }
 
     // Shift+Enter gives an ordinary line break, never a separator the

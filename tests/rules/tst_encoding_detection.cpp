@@ -17,6 +17,8 @@ private slots:
     void prescan();
     void plainlyEucJp_data();
     void plainlyEucJp();
+    void validUtf8_data();
+    void validUtf8();
 };
 
 void TestEncodingDetection::labels_data()
@@ -115,6 +117,24 @@ void TestEncodingDetection::plainlyEucJp_data()
     QTest::newRow("Shift_JIS half-width katakana, one word")
         << QStringLiteral("<h1>ﾎｰﾑﾍﾟｰｼﾞ</h1>") << TextEncoding::ShiftJis << false;
     QTest::newRow("Shift_JIS half-width katakana, short") << QStringLiteral("ﾃﾞｰﾀ") << TextEncoding::ShiftJis << false;
+    // Read as EUC-JP's half-width katakana "ｩｱ", which no word starts with.
+    QTest::newRow("Shift_JIS kanji of one row") << QStringLiteral("<b>自治</b>") << TextEncoding::ShiftJis << false;
+
+    // Read as Shift_JIS, EUC-JP's 8E pairs are kanji of one row strung together.
+    QTest::newRow("EUC-JP half-width katakana beside kanji and kana")
+        << QStringLiteral("<p>ｺﾝﾄﾘﾋﾞｭｰﾀｰや報告者</p>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP half-width katakana before kanji") << QStringLiteral("ﾃﾞｨｽｸ容量") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP one half-width word after ASCII")
+        << QStringLiteral("<a href=\"fat.html\">FAT</a> ﾌｧｲﾙｼｽ") << TextEncoding::EucJp << true;
+    // Read as Shift_JIS, EUC-JP's kanji and signs are half-width katakana out of
+    // place and rare kanji.
+    QTest::newRow("EUC-JP ASCII-heavy, one kanji word")
+        << QStringLiteral("<th style=\"text-align: left\"> 説明 </th>\n<td><code>dpkg -L</code></td>") << TextEncoding::EucJp
+        << true;
+    QTest::newRow("EUC-JP ASCII-heavy, a word and a full stop")
+        << QStringLiteral("<p>See <a href=\"ch02.html\">ch02</a> 参照。</p>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP ASCII-heavy, brackets only") << QStringLiteral("<code>echo 「」</code>") << TextEncoding::EucJp << true;
+    QTest::newRow("EUC-JP ASCII-heavy, commas only") << QStringLiteral("a、、b") << TextEncoding::EucJp << true;
 }
 
 void TestEncodingDetection::plainlyEucJp()
@@ -124,14 +144,48 @@ void TestEncodingDetection::plainlyEucJp()
     QFETCH(bool, eucJp);
 
     const QByteArray bytes = encoded(writtenIn, text);
-    QString asShiftJis;
-    QString asEucJp;
-    QVERIFY(decodeStrictly(TextEncoding::ShiftJis, bytes, &asShiftJis));
-    QVERIFY(decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp));
-    QCOMPARE(::plainlyEucJp(asShiftJis, asEucJp), eucJp);
+    QVERIFY(decodeStrictly(TextEncoding::ShiftJis, bytes));
+    QVERIFY(decodeStrictly(TextEncoding::EucJp, bytes));
+    QCOMPARE(::plainlyEucJp(bytes), eucJp);
     const Detection detected = detectEncoding(bytes);
     QVERIFY(detected.decoded);
     QCOMPARE(detected.encoding, eucJp ? TextEncoding::EucJp : TextEncoding::ShiftJis);
+}
+
+// Bytes that are valid UTF-8 and valid in a legacy encoding, undeclared:
+// UTF-8 stands unless it reads as characters no Japanese page holds there.
+void TestEncodingDetection::validUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("writtenIn");
+
+    // ﾌｧ is CC A7, UTF-8 for a combining cedilla after the space.
+    QTest::newRow("Shift_JIS, a combining mark after a space")
+        << QStringLiteral("<P>/etc/host.conf \" ﾌｧ</P>") << TextEncoding::ShiftJis;
+    // ﾂ and the start of 、 are C2 81, UTF-8 for a C1 control.
+    QTest::newRow("Shift_JIS, a C1 control") << QStringLiteral("<td>ﾂ、</td>") << TextEncoding::ShiftJis;
+    // ﾏｰ is CF B0, UTF-8 for a lone Greek letter.
+    QTest::newRow("Shift_JIS, a lone character of another script") << QStringLiteral("<li>ﾏｰ</li>") << TextEncoding::ShiftJis;
+
+    QTest::newRow("UTF-8 Japanese") << QStringLiteral("<p>吾輩は猫である。</p>") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 Latin-1 letters") << QStringLiteral("<p>résumé, naïve</p>") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 Latin-1 letter alone") << QStringLiteral("é") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 combining mark on a letter") << QStringLiteral("<p>Dvor\u030C\u00E1k</p>") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 Greek word") << QStringLiteral("<p>Ελληνικά</p>") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 Greek letter beside kanji") << QStringLiteral("<p>α版</p>") << TextEncoding::Utf8;
+}
+
+void TestEncodingDetection::validUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, writtenIn);
+
+    const QByteArray bytes = encoded(writtenIn, text);
+    QVERIFY(decodeStrictly(TextEncoding::Utf8, bytes));
+    const Detection detected = detectEncoding(bytes);
+    QVERIFY(detected.decoded);
+    QCOMPARE(detected.encoding, writtenIn);
+    QCOMPARE(detected.text, text);
 }
 
 QTEST_APPLESS_MAIN(TestEncodingDetection)
