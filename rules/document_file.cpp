@@ -10,7 +10,31 @@
 
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// What stands at a path, links followed. A path that cannot be examined,
+// because a folder on the way is closed to this user, is as good as
+// missing: nothing there can be opened.
+enum class PathKind { Unreachable, RegularFile, Other };
+
+PathKind pathKind(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return PathKind::Unreachable;
+    return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return PathKind::Unreachable;
+    return info.isFile() ? PathKind::RegularFile : PathKind::Other;
+#endif
+}
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
 
@@ -433,12 +457,13 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
         result.error += QLatin1Char('\n') + nativePath(path);
         return result;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Unreachable)
         return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません。")));
     // Checked before opening: opening a pipe would wait for a writer.
-    if (!info.isFile())
+    if (kind != PathKind::RegularFile)
         return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
+    const QFileInfo info(path);
     if (info.size() > MaxDocumentFileSize)
         return withPath(refusal(ReadStatus::TooLong, tooLongText()));
 
@@ -586,9 +611,10 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
     if (!resolveLinks(path, &target))
         return cannotOpen(WriteStatus::CannotOpen, path, QStringLiteral("リンク先をたどれません"));
     const QFileInfo info(target);
-    const bool exists = info.exists();
+    const PathKind kind = pathKind(target);
+    const bool exists = kind != PathKind::Unreachable;
     // QSaveFile would rename over a pipe or a device and put a plain file in its place.
-    if (exists && !info.isFile())
+    if (kind == PathKind::Other)
         return cannotOpen(WriteStatus::NotRegularFile, path, QStringLiteral("フォルダーや特殊なファイルです"));
     if (exists && !mayBeWritten(info))
         return cannotOpen(WriteStatus::ReadOnly, path, QStringLiteral("書き込みが許可されていません"));

@@ -128,7 +128,8 @@ private slots:
     void refusesFileBySizeBeforeReading();
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
-    void refusesMissingFile();
+    void refusesFileItCannotReach_data();
+    void refusesFileItCannotReach();
 
     void encodesLineBreaks_data();
     void encodesLineBreaks();
@@ -584,11 +585,43 @@ void TestDocumentFile::refusesWhatIsNotAFile()
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
 }
 
-void TestDocumentFile::refusesMissingFile()
+// A missing file, and one behind a folder this user may not enter (stat()
+// fails with EACCES), cannot be opened or written; neither is a folder or
+// a special file.
+void TestDocumentFile::refusesFileItCannotReach_data()
 {
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("missing") << false;
+    QTest::newRow("behind a closed folder") << true;
+}
+
+void TestDocumentFile::refusesFileItCannotReach()
+{
+    QFETCH(bool, closed);
     Folder folder;
     QVERIFY(folder.isValid());
-    QCOMPARE(readDocumentFile(folder.path("missing.html")).status, ReadStatus::CannotOpen);
+    QVERIFY(QDir().mkdir(folder.path("inner")));
+    const QString path = folder.path("inner/page.html");
+    const QByteArray inner = QFile::encodeName(folder.path("inner"));
+    QVERIFY(OrdinaryUser::openWayTo(folder.path("inner")));
+    if (closed) {
+        writeBytes(path, "<P>x</P>\r\n");
+        QCOMPARE(::chmod(inner.constData(), 0), 0);  // not even its owner may enter
+    }
+    ReadResult read;
+    WriteResult written;
+    {
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        read = readDocumentFile(path);
+        written = writeDocumentFile(path, QStringLiteral("a"), shiftJis());
+    }
+    QCOMPARE(::chmod(inner.constData(), 0755), 0);
+    QCOMPARE(read.status, ReadStatus::CannotOpen);
+    QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
+    QCOMPARE(written.status, WriteStatus::CannotOpen);
+    QCOMPARE(written.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+    QCOMPARE(QFileInfo::exists(path), closed);
 }
 
 void TestDocumentFile::encodesLineBreaks_data()
