@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -12,9 +13,20 @@
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("pelto"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELTO_VERSION));
+#ifndef Q_OS_WIN
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (answersWithoutWindow(arguments)) {
+        // A QApplication would need a display just to print a line.
+        QCoreApplication core(argc, argv);
+        return parseCommandLine(QCoreApplication::arguments()).exitCode;
+    }
+#endif
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pelto"));
-    QApplication::setApplicationVersion(QStringLiteral(PELTO_VERSION));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELTO_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));

@@ -36,9 +36,10 @@ QString documentArgumentFromRawCommandLine(const QString& commandLine)
     return blankAt < 0 ? rest : rest.left(blankAt);
 }
 
-CommandLine parseCommandLine(const QStringList& arguments)
+namespace {
+
+void describeArguments(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("pelto: html タグ を簡単に使える エディタ"));
     parser.addHelpOption();
@@ -46,6 +47,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("開く HTML ファイル (use -- before a name that starts with -)"),
                                  QStringLiteral("[file]"));
+}
+
+} // namespace
+
+bool answersWithoutWindow(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describeArguments(parser);
+    return parser.parse(arguments)
+        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
+}
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describeArguments(parser);
 
     CommandLine result;
     if (!parser.parse(arguments)) {

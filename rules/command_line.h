@@ -14,6 +14,11 @@ struct CommandLine {
     int exitCode = 0;
 };
 
+// Whether the arguments ask for the help or the version and nothing else
+// (no option of Qt's own among them), which a program answers without any
+// window, and so without a display.
+bool answersWithoutWindow(const QStringList& arguments);
+
 // Parses the arguments left after Qt has taken its own options. Prints the
 // help, version or error text itself.
 CommandLine parseCommandLine(const QStringList& arguments);

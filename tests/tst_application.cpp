@@ -82,15 +82,34 @@ private Q_SLOTS:
         }
     }
 
-    void versionMatchesTheProject()
+    // Both answer on a machine without any display, and say nothing else.
+    void versionAndHelpWithoutDisplay_data()
     {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");  // the output, or its start
+        QTest::newRow("version") << "--version" << "pelto " PELTO_PROJECT_VERSION "\n";
+        QTest::newRow("help") << "--help" << "Usage: ";
+    }
+
+    void versionAndHelpWithoutDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
         QProcess pelto;
-        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {QStringLiteral("--version")});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(display));
+        pelto.setProcessEnvironment(env);
+        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {option});
         QVERIFY(pelto.waitForFinished(30000));
         QCOMPARE(pelto.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(pelto.readAllStandardError()), QString());
         QCOMPARE(pelto.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(pelto.readAllStandardOutput()),
-                 QStringLiteral("pelto " PELTO_PROJECT_VERSION "\n"));
+        const QString output = QString::fromUtf8(pelto.readAllStandardOutput());
+        if (option == QLatin1String("--version"))
+            QCOMPARE(output, expected);
+        else
+            QVERIFY2(output.startsWith(expected) && output.contains(QStringLiteral("[file]")), qPrintable(output));
     }
 
     void qtDialogsInJapanese_data()

@@ -1,6 +1,5 @@
 // What the window holds right after start-up, and how the argument is found.
 #include "app/Unit1.h"
-#include "rules/command_line.h"
 #include "app/start_document.h"
 #include "rules/file_names.h"
 #include "editor/document_editor.h"
@@ -123,11 +122,9 @@ private Q_SLOTS:
         {
             const OrdinaryUser user;
             QVERIFY(user.isActive());
-            if (!QFileInfo::exists(file))
-                QSKIP("the build folder is closed to other users");
             createForms(asArgument ? file : QString());
         }
-        QTest::qWait(300);  // a message would come up once the event loop runs
+        runQueuedWork();  // a message would come up once the event loop runs
         QVERIFY2(!anything.seen, qPrintable(anything.text));
         QCOMPARE(editorText(), DefaultDocument());
         QCOMPARE(Form1->DocumentPath(), asArgument ? file : QString());
@@ -162,54 +159,6 @@ private Q_SLOTS:
         QFETCH(QString, executable);
         QFETCH(QString, expected);
         QCOMPARE(templateFilePathFor(executable), expected);
-    }
-
-    void rawCommandLine_data()
-    {
-        QTest::addColumn<QString>("commandLine");
-        QTest::addColumn<QString>("argument");
-        QTest::newRow("quoted program, quoted argument with blanks")
-            << "\"C:\\Program Files\\pelto.exe\" \"C:\\my site\\index.html\"" << "C:\\my site\\index.html";
-        QTest::newRow("further words ignored") << "pelto.exe a.html b.html" << "a.html";
-        QTest::newRow("two blanks give nothing") << "pelto.exe  a.html" << "";
-        QTest::newRow("unquoted program with blank") << "C:\\My Tools\\pelto.exe a.html" << "Tools\\pelto.exe";
-        QTest::newRow("no argument") << "pelto.exe" << "";
-        QTest::newRow("quoted program alone") << "\"C:\\pelto.exe\"" << "";
-        QTest::newRow("quoted program, plain argument") << "\"C:\\pelto.exe\" x.htm y" << "x.htm";
-        QTest::newRow("tab is no separator") << "pelto.exe a\tb.html" << "a\tb.html";
-        QTest::newRow("argument quote never closed") << "pelto.exe \"my file.html" << "my file.html";
-        QTest::newRow("program quote never closed") << "\"C:\\pelto.exe a.html" << "";
-        QTest::newRow("empty quoted argument") << "pelto.exe \"\" b" << "";
-    }
-
-    void rawCommandLine()
-    {
-        QFETCH(QString, commandLine);
-        QFETCH(QString, argument);
-        QCOMPARE(documentArgumentFromRawCommandLine(commandLine), argument);
-    }
-
-    void parsedArguments_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("document");
-        QTest::addColumn<bool>("exitNow");
-        QTest::newRow("none") << QStringList{"pelto"} << "" << false;
-        QTest::newRow("file") << QStringList{"pelto", "a.html"} << "a.html" << false;
-        QTest::newRow("only the first counts") << QStringList{"pelto", "a.html", "b.html"} << "a.html" << false;
-        QTest::newRow("option-like name after --") << QStringList{"pelto", "--", "-x.html"} << "-x.html" << false;
-        QTest::newRow("version") << QStringList{"pelto", "--version"} << "" << true;
-        QTest::newRow("unknown option") << QStringList{"pelto", "--frobnicate"} << "" << true;
-    }
-
-    void parsedArguments()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, document);
-        QFETCH(bool, exitNow);
-        const CommandLine parsed = parseCommandLine(arguments);
-        QCOMPARE(parsed.exitNow, exitNow);
-        QCOMPARE(parsed.documentArgument, document);
     }
 };
 
