@@ -33,6 +33,7 @@ PreviewPane::PreviewPane(EditorArea* area)
     , area_(area)
     , document_(area->document())
     , opener_(new BrowserOpener(area, area->document()))
+    , pending_(new QTimer(this))
 {
     setObjectName(QStringLiteral("PreviewPane"));
 
@@ -75,9 +76,10 @@ PreviewPane::PreviewPane(EditorArea* area)
     // Leftmost of the status items: the encoding and the position keep the right edge.
     area->addStatusItem(button, 0);
 
-    pending_.setSingleShot(true);
-    pending_.setInterval(UpdateDelayMs);
-    connect(&pending_, &QTimer::timeout, this, &PreviewPane::refresh);
+    pending_->setObjectName(QStringLiteral("PreviewTimer"));
+    pending_->setSingleShot(true);
+    pending_->setInterval(UpdateDelayMs);
+    connect(pending_, &QTimer::timeout, this, &PreviewPane::refresh);
     connect(document_->textDocument(), &QTextDocument::contentsChanged, this,
             &PreviewPane::documentChanged);
     // A new path moves the base of relative names.
@@ -99,7 +101,7 @@ void PreviewPane::setShown(bool shown)
     if (shown == isShown())
         return;
     if (!shown) {
-        pending_.stop();
+        pending_->stop();
         area_->showSidePane(side_, false);
         return;
     }
@@ -115,7 +117,7 @@ void PreviewPane::documentChanged()
     // Per keystroke: only a flag and a timer, whatever the document's size.
     stale_ = true;
     if (isShown())
-        pending_.start();
+        pending_->start();
 }
 
 QUrl PreviewPane::baseUrl() const
@@ -144,7 +146,7 @@ void PreviewPane::keepFraction(QScrollBar* bar, double* at)
 
 void PreviewPane::refresh()
 {
-    pending_.stop();
+    pending_->stop();
     stale_ = false;
     QString text = document_->rawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -47,7 +47,7 @@ private:
     QWidget* side_ = nullptr;
     PreviewBrowser* view_ = nullptr;
     QAction* toggle_ = nullptr;
-    QTimer pending_;
+    QTimer* pending_;  // `PreviewTimer`: runs out UpdateDelayMs after the last change
     bool stale_ = true;
     double downAt_ = 0;
     double acrossAt_ = 0;

@@ -223,4 +223,4 @@ void FontControlsTest::fontButton()
 }
 
 QTEST_MAIN(FontControlsTest)
-#include "tst_font_controls.moc"
+#include "tst_char_tab.moc"

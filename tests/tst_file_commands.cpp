@@ -463,8 +463,7 @@ private Q_SLOTS:
         whenModal(rejectDialog(), &anything, 300);
         Form1->New1Click(nullptr);
         QVERIFY(Form1->close());
-        QTest::qWait(400);
-        QVERIFY(!anything.seen);
+        QVERIFY(!anything.seen);  // a prompt would have come up inside the calls
     }
 
     // New passes over a template it cannot open without a word, and tells of
@@ -480,8 +479,6 @@ private Q_SLOTS:
         {
             const OrdinaryUser user;
             QVERIFY(user.isActive());
-            if (!QFileInfo::exists(TemplateFile()))
-                QSKIP("the build folder is closed to other users");
             Form1->New1Click(nullptr);
             Form1->New1Click(nullptr);
         }
@@ -506,8 +503,7 @@ private Q_SLOTS:
         QTRY_COMPARE(messages, 1);
         Form1->New1Click(nullptr);
         Form1->New1Click(nullptr);
-        QTest::qWait(300);
-        QCOMPARE(messages, 1);
+        QCOMPARE(messages, 1);  // a message would have come up inside the calls
         QCOMPARE(editorText(), DefaultDocument());
     }
 

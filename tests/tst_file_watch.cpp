@@ -4,6 +4,7 @@
 #include "editor/document_editor.h"
 #include "app/forms.h"
 #include "editor/notice_bar.h"
+#include "safeguards/file_watch.h"
 #include "support/app_fixture.h"
 #include "common/files.h"
 #include "support/modal.h"
@@ -13,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +122,21 @@ class FileWatchTest : public QObject
 private:
     QTemporaryDir dir;
     QString file;
+    int sentinels = 0;
+
+    // Waits until the watch has looked at the disk after every change made
+    // so far: a file written beside the document now is reported after
+    // them, and the look that it brings about comes last.
+    void settleWatch()
+    {
+        auto* watch = Form1->findChild<FileWatch*>();
+        QVERIFY(watch);
+        QSignalSpy seen(watch->findChild<QFileSystemWatcher*>(), &QFileSystemWatcher::directoryChanged);
+        // A new name: the folder's watch reports files coming, not changing.
+        writeBytes(dir.filePath(QStringLiteral("sentinel-%1").arg(++sentinels)), "s");
+        QTRY_VERIFY(!seen.isEmpty());
+        QTRY_VERIFY(!watch->checkPending());
+    }
 
     void openOurs()
     {
@@ -265,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(editorText(), QString::fromLatin1("x" + Theirs));
         // Later noise in the folder does not bring the answered bar back.
         writeBytes(dir.filePath(QStringLiteral("neighbour.html")), "n");
-        QTest::qWait(400);
+        settleWatch();
         QVERIFY(changeBar()->isHidden());
         QVERIFY(saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
     }
@@ -296,11 +314,11 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(frames));
 
         typeSomething();
-        QTest::qWait(400);  // every signal of those writes has arrived
+        settleWatch();
         QVERIFY(changeBar()->isHidden());
         QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
         QCOMPARE(readBytes(file), "xxx" + Ours);
-        QTest::qWait(400);
+        settleWatch();
         QVERIFY(changeBar()->isHidden());
     }
 
@@ -314,7 +332,7 @@ private Q_SLOTS:
         writeBytes(temporary, Ours);
         QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()), 0);
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0), 0);
-        QTest::qWait(500);
+        settleWatch();
         QVERIFY(changeBar()->isHidden());
         QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
         QCOMPARE(readBytes(file), "x" + Ours);
@@ -328,7 +346,7 @@ private Q_SLOTS:
         typeSomething();
         changeOnDisk(file, Change::Delete);
         QTRY_VERIFY(!changeBar()->isHidden());
-        QTest::qWait(500);
+        settleWatch();
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(Form1->Modified());
     }

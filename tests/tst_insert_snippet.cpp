@@ -335,4 +335,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(InsertionTest)
-#include "tst_insertion.moc"
+#include "tst_insert_snippet.moc"

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("first")));
         pane()->setShown(false);
         setEditor(QStringLiteral("<P>second[]</P>"));
-        QTest::qWait(PreviewPane::UpdateDelayMs * 2);
+        QVERIFY(!pane()->findChild<QTimer*>(QStringLiteral("PreviewTimer"))->isActive());
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("first")));
         pane()->setShown(true);
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("second")));

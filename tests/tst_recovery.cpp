@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -198,16 +198,17 @@ private Q_SLOTS:
         const QString file = home->filePath(QStringLiteral("page.html"));
         writeBytes(file, "<P>one</P>\r\n");
         createForms(file);
-        QElapsedTimer sinceTyping;
-        sinceTyping.start();
+        auto* timer = control<QTimer>(QStringLiteral("RecoveryTimer"));
+        QVERIFY(!timer->isActive());
         selectRange(0, 0);
         QTest::keyClicks(Form1->editor(), QStringLiteral("ab"));
         QVERIFY(Form1->Modified());
-        QTest::qWait(1000);
+        QVERIFY(timer->isActive() && timer->isSingleShot());
+        QCOMPARE(timer->interval(), Recovery::IntervalMs);
         QVERIFY(copiesIn(folder).isEmpty());
 
-        QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 5000);
-        QVERIFY(sinceTyping.elapsed() >= Recovery::IntervalMs - 500);
+        timer->start(0);  // the interval runs out now
+        QTRY_COMPARE(copiesIn(folder).size(), 1);
         const QString copyFile = folder + QLatin1Char('/') + copiesIn(folder).constFirst();
         QCOMPARE(modeOf(copyFile), 0600);
         QCOMPARE(modeOf(folder), 0700);
@@ -329,7 +330,7 @@ private Q_SLOTS:
         createForms(QString());
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTest::qWait(50);
+        runQueuedWork();  // the look for copies
         QVERIFY(recoveryBar()->isHidden());
         QVERIFY(control<NoticeBar>(QStringLiteral("FileChangeBar"))->isHidden());
         const QWidget* palette = control(QStringLiteral("CoolBar1"));

@@ -196,4 +196,4 @@ void StructureTabTest::ruleSizeIsNeverCut()
 }
 
 QTEST_MAIN(StructureTabTest)
-#include "tst_structure_tab.moc"
+#include "tst_sent_tab.moc"

@@ -290,3 +290,12 @@ ModalAction then(ModalAction first, std::function<void()> scheduleNext)
         first(modal);
     };
 }
+
+void runQueuedWork()
+{
+    // Zero-delay timers run in the order they were started: once this one
+    // has, everything queued before it has run.
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    QTRY_VERIFY(reached);
+}

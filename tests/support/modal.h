@@ -51,6 +51,10 @@ public:
     ModalsAnsweredElsewhere& operator=(const ModalsAnsweredElsewhere&) = delete;
 };
 
+// Runs what was queued for the event loop before this call (zero-delay
+// timers, posted events), and the dialogs it opens, and returns after that.
+void runQueuedWork();
+
 // Actions.
 ModalAction pressButton(QMessageBox::StandardButton button);
 ModalAction acceptFileDialog(const QString& path);  // chooses `path` and accepts
