@@ -34,12 +34,8 @@ void Document::replace(const QString& text, const FileFormat& format, const QStr
     text_->setPlainText(text);
     const bool newFormat = format != format_;
     format_ = format;
-    const bool moved = path != path_;
-    path_ = path;
-    recordDisk();
     setModified(modified);
-    if (moved)
-        Q_EMIT pathChanged(path_);
+    takeFile(path);
     Q_EMIT textReplaced();
     if (newFormat)
         Q_EMIT formatChanged(format_);
@@ -60,11 +56,8 @@ ReadResult Document::load(const QString& path, std::optional<TextEncoding> encod
 
 void Document::setPath(const QString& path)
 {
-    if (path == path_)
-        return;
-    path_ = path;
-    recordDisk();
-    Q_EMIT pathChanged(path_);
+    if (path != path_)
+        takeFile(path);
 }
 
 WriteResult Document::save()
@@ -77,12 +70,8 @@ WriteResult Document::saveAs(const QString& path)
     const WriteResult written = writeDocumentFile(path, rawText(), format_);
     if (!written.ok())
         return written;
-    const bool moved = path != path_;
-    path_ = path;
-    recordDisk();
     setModified(false);
-    if (moved)
-        Q_EMIT pathChanged(path_);
+    takeFile(path);
     Q_EMIT saved(path_);
     return written;
 }
@@ -96,7 +85,11 @@ void Document::setFormat(const FileFormat& format)
     Q_EMIT formatChanged(format_);
 }
 
-void Document::recordDisk()
+void Document::takeFile(const QString& path)
 {
+    const bool moved = path != path_;
+    path_ = path;
     record_ = path_.isEmpty() ? DiskRecord() : recordFile(QFileInfo(path_).absoluteFilePath());
+    if (moved)
+        Q_EMIT pathChanged(path_);
 }

@@ -62,7 +62,8 @@ Q_SIGNALS:
     void saved(const QString& path);
 
 private:
-    void recordDisk();
+    // The document now belongs to the file at `path`, as that file is now.
+    void takeFile(const QString& path);
 
     QTextDocument* text_;
     QString path_;
