@@ -242,6 +242,32 @@ private Q_SLOTS:
         QCOMPARE(readBytes(file), Theirs);
     }
 
+    // The frameset builder writes with the checks of a save: over the
+    // document's file, changed by another program, it asks first, and
+    // Cancel there is a cancelled save.
+    void framesetOverChangedFileAsks()
+    {
+        openOurs();
+        changeOnDisk(file, Change::InPlace);
+        QTRY_VERIFY(!changeBar()->isHidden());
+        ModalRecord asked;
+        ModalRecord cancelled;
+        whenModal(then([](QWidget* dialog) { click(dialog, "ButtonOK"); }, [this, &asked, &cancelled] {
+            whenModal(then(acceptFileDialog(file), [&asked, &cancelled] {
+                // The file dialog's own question about an existing file first.
+                whenModal(then(pressButton(QMessageBox::Yes), [&asked, &cancelled] {
+                    whenModal(then(pressButton(QMessageBox::Cancel),
+                                   [&cancelled] { whenModal(pressButton(QMessageBox::Ok), &cancelled); }),
+                              &asked);
+                }));
+            }));
+        }));
+        click(Form1, "ToolButtonFram1");
+        QCOMPARE(asked.text, question(file));
+        QCOMPARE(cancelled.title, QStringLiteral("キャンセル"));
+        QCOMPARE(readBytes(file), Theirs + "more");
+    }
+
     // Save As onto the same file is the same overwrite and asks the same.
     void saveAsOntoChangedFileAsks()
     {
