@@ -21,8 +21,20 @@ class LineLayout : public QPlainTextDocumentLayout
 public:
     explicit LineLayout(QTextDocument* document)
         : QPlainTextDocumentLayout(document)
+        , lines_(document->blockCount())
     {
-        connect(document, &QTextDocument::contentsChange, this, [this] { afterEdit_ = true; });
+        // Heard before the colouring, which comes later on the same signal.
+        connect(document, &QTextDocument::contentsChange, this, [this](int from) {
+            afterEdit_ = true;
+            // The edited line's height while its old layout still stands.
+            // Colouring clears that layout, and Qt would lay the line out once
+            // to learn the old height and once more for the new one.
+            const QTextBlock block = this->document()->findBlock(from);
+            oldHeight_ = this->document()->blockCount() == lines_ && block.isValid()
+                    && block.layout()->lineCount() > 0
+                ? blockBoundingRect(block).height()
+                : -1;
+        });
     }
 
     // Outside an edit Qt hands each coloured line to the layout on its own,
@@ -54,11 +66,31 @@ protected:
             afterEdit_ = false;
             charsRemoved = 0;
             charsAdded = std::max(charsAdded, 1);
+            const QTextBlock block = document()->findBlock(from);
+            if (oldHeight_ >= 0 && block == document()->findBlock(from + charsAdded - 1)) {
+                relayOut(block);
+                return;
+            }
         }
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        lines_ = document()->blockCount();
     }
 
 private:
+    // One line edited, the line count unchanged: laid out once, and only that
+    // line repainted while its height stays.
+    void relayOut(QTextBlock block)
+    {
+        block.clearLayout();
+        ensureBlockLayout(block);
+        if (blockBoundingRect(block).height() == oldHeight_)
+            emit updateBlock(block);
+        else
+            emit update();
+    }
+
+    int lines_ = 0;  // the document's line count as last laid out
+    qreal oldHeight_ = -1;
     bool afterEdit_ = false;
     bool held_ = false;
     int heldFrom_ = -1;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -264,6 +265,30 @@ private Q_SLOTS:
         QTest::keyClick(&editor, Qt::Key_Delete);
         QCOMPARE(shownKinds(editor.document(), highlighter),
                  QStringLiteral("ttt...tttt\nttt...tttt...\nttt.....tttt\nttt....tttt"));
+    }
+
+    // A key is laid out once, not once for the old height and once more;
+    // what is drawn after each key is the line as it now stands.
+    void typedLineLaidOutAnew()
+    {
+        QPlainTextEdit editor;
+        new HtmlHighlighter(&editor);
+        editor.setPlainText(QStringLiteral("<p>one</p>\n<p>日本語</p>\nthree"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.moveCursor(QTextCursor::Down);
+        editor.moveCursor(QTextCursor::EndOfLine);
+        const QTextBlock line = editor.textCursor().block();
+        QTRY_VERIFY(line.layout()->lineCount() == 1);
+        const qreal before = line.layout()->lineAt(0).naturalTextWidth();
+        for (const char typed : {'<', 'b', '>', 'x'}) {
+            QTest::keyClick(&editor, typed);
+            QCOMPARE(line.layout()->lineCount(), 1);
+            QCOMPARE(line.layout()->lineAt(0).textLength(), line.length() - 1);
+        }
+        QVERIFY(line.layout()->lineAt(0).naturalTextWidth() > before);
+        QCOMPARE(editor.cursorRect().left(), qRound(line.layout()->lineAt(0).cursorToX(line.length() - 1))
+                     - editor.horizontalScrollBar()->value());
     }
 
     // A change of more lines than one pass colours the lines at the change at
