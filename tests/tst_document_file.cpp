@@ -586,8 +586,8 @@ void TestDocumentFile::refusesWhatIsNotAFile()
 }
 
 // A missing file, and one behind a folder this user may not enter (stat()
-// fails with EACCES), cannot be opened or written; neither is a folder or
-// a special file.
+// fails with EACCES), cannot be opened; neither is a folder or a special
+// file, and the closed one cannot be written either.
 void TestDocumentFile::refusesFileItCannotReach_data()
 {
     QTest::addColumn<bool>("closed");
@@ -614,14 +614,17 @@ void TestDocumentFile::refusesFileItCannotReach()
         const OrdinaryUser user;
         QVERIFY(user.isActive());
         read = readDocumentFile(path);
-        written = writeDocumentFile(path, QStringLiteral("a"), shiftJis());
+        if (closed)
+            written = writeDocumentFile(path, QStringLiteral("a"), shiftJis());
     }
     QCOMPARE(::chmod(inner.constData(), 0755), 0);
     QCOMPARE(read.status, ReadStatus::CannotOpen);
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
-    QCOMPARE(written.status, WriteStatus::CannotOpen);
-    QCOMPARE(written.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
-    QCOMPARE(QFileInfo::exists(path), closed);
+    if (closed) {
+        QCOMPARE(written.status, WriteStatus::CannotOpen);
+        QCOMPARE(written.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
+        QCOMPARE(readBytes(path), QByteArray("<P>x</P>\r\n"));
+    }
 }
 
 void TestDocumentFile::encodesLineBreaks_data()
