@@ -354,7 +354,8 @@ private:
     QString pressKeys();
     QString saveDocument();
     QString checkAfterStep() const;
-    void note(const QString& step);
+    // `typed`: text typed in this step, logged with its code points too.
+    void note(const QString& step, const QString& typed = QString());
     void logState(int step);
 
     QTemporaryDir scratch_;
@@ -399,7 +400,7 @@ void SoakTest::cleanupTestCase()
     destroyForms();
 }
 
-void SoakTest::note(const QString& step)
+void SoakTest::note(const QString& step, const QString& typed)
 {
     history_ << step;
     if (history_.size() > 30)
@@ -407,10 +408,9 @@ void SoakTest::note(const QString& step)
     if (log_.isOpen()) {
         QString line = QStringLiteral("    ") + step;
         // The code points of what is typed, which the log's own encoding may blur.
-        const qsizetype quote = step.indexOf(QLatin1Char('"'));
-        if (quote >= 0 && (step.startsWith(QLatin1String("key")) || step.startsWith(QLatin1String("input")))) {
+        if (!typed.isEmpty()) {
             line += QStringLiteral(" [");
-            for (const char32_t c : step.mid(quote + 1, step.lastIndexOf(QLatin1Char('"')) - quote - 1).toUcs4())
+            for (const char32_t c : typed.toUcs4())
                 line += QStringLiteral(" U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
             line += QStringLiteral(" ]");
         }
@@ -523,7 +523,7 @@ QString SoakTest::typeText()
     QString expected;
     switch (pick(rng_, 3)) {
     case 0: {  // key by key, as a keyboard without an input method types
-        note(QStringLiteral("keys \"%1\"").arg(text));
+        note(QStringLiteral("keys \"%1\"").arg(text), text);
         expected = before;
         int from = start;
         int to = end;
@@ -543,14 +543,14 @@ QString SoakTest::typeText()
         break;
     }
     case 1: {  // one key event carrying the whole text
-        note(QStringLiteral("key text \"%1\"").arg(text));
+        note(QStringLiteral("key text \"%1\"").arg(text), text);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(editor, &press);
         expected = room ? before.left(start) + text + before.mid(end) : before;
         break;
     }
     default: {  // an input method: composing, then committing
-        note(QStringLiteral("input method \"%1\"").arg(text));
+        note(QStringLiteral("input method \"%1\"").arg(text), text);
         QInputMethodEvent compose(QStringLiteral("にほんご"), {});
         QApplication::sendEvent(editor, &compose);
         QInputMethodEvent commit;
