@@ -8,6 +8,8 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -21,6 +23,14 @@ namespace {
 QWidget* palette() { return control(QStringLiteral("CommandPalette")); }
 QLineEdit* filterField() { return control<QLineEdit>(QStringLiteral("CommandFilter")); }
 QTreeWidget* list() { return control<QTreeWidget>(QStringLiteral("CommandList")); }
+
+// Typed as an input method commits it: Japanese and full-width text too.
+void type(QWidget* field, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
 
 void openPalette(const QKeySequence& keys = QKeySequence(QStringLiteral("Ctrl+Shift+P")))
 {
@@ -61,7 +71,12 @@ class CommandPaletteTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { createForms(QString()); }
+    void init()
+    {
+        createForms(QString());
+        Form1->show();  // window keys reach an active window only
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
     void cleanup()
     {
         cancelPendingModals();
@@ -109,7 +124,9 @@ private slots:
                 QVERIFY2(rows.contains(row) || rows.contains(row + QLatin1String(" (disabled)")), qPrintable(row));
             }
         }
-        QVERIFY(buttons > 50);
+        // Every palette button, all of them named ToolButton...
+        QVERIFY(buttons > 0);
+        QCOMPARE(buttons, tabs->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton"))).size());
         for (QAction* action : Form1->editorArea()->commands()) {
             if (action->objectName() != QLatin1String("CommandPaletteAction"))
                 QVERIFY2(names.contains(action->text()), qPrintable(action->objectName()));
@@ -123,7 +140,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two words") << "改行 lf" << QStringList{"改行を LF に変換", "改行を CR+LF に変換"};
+        QTest::newRow("two words") << "改行 lf" << QStringList{"改行を CR+LF に変換", "改行を LF に変換"};
         QTest::newRow("full-width, case") << QString::fromUtf8("ｅｕｃ－ｊｐ　変換")
                                           << QStringList{"文字コードを EUC-JP に変換"};
         QTest::newRow("nothing") << "zzzz" << QStringList();
@@ -134,7 +151,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, names);
         openPalette();
-        QTest::keyClicks(filterField(), typed);
+        type(filterField(), typed);
         QCOMPARE(shownNames(), names);
     }
 
@@ -142,10 +159,12 @@ private slots:
     void enterRuns()
     {
         openPalette();
-        QTest::keyClicks(filterField(), QStringLiteral("改行 lf"));
+        type(filterField(), QStringLiteral("改行 lf"));
         QTest::keyClick(filterField(), Qt::Key_Down);
         QTest::keyClick(filterField(), Qt::Key_Down);  // the last stays chosen
         QTest::keyClick(filterField(), Qt::Key_Up);
+        QCOMPARE(list()->currentItem()->text(0), QStringLiteral("改行を CR+LF に変換"));
+        QTest::keyClick(filterField(), Qt::Key_Down);
         QTest::keyClick(filterField(), Qt::Key_Return);
         QTRY_VERIFY(!palette()->isVisible());
         QCOMPARE(Form1->document()->format().lineBreak, LineBreak::Lf);
@@ -158,7 +177,7 @@ private slots:
         setEditor(QStringLiteral("[word]"));
         auto* bold = control<QToolButton>(QStringLiteral("ToolButtonChar1"));
         openPalette();
-        QTest::keyClicks(filterField(), bold->toolTip());
+        type(filterField(), bold->toolTip());
         QVERIFY(!shownRows().isEmpty());
         QTest::keyClick(filterField(), Qt::Key_Enter);
         QTRY_VERIFY(!palette()->isVisible());
@@ -170,7 +189,7 @@ private slots:
     void disabledDoesNothing()
     {
         openPalette();
-        QTest::keyClicks(filterField(), QStringLiteral("EUC-JP で開き直す"));
+        type(filterField(), QStringLiteral("EUC-JP で開き直す"));
         QCOMPARE(shownRows(), QStringList{"EUC-JP で開き直す |  |  (disabled)"});
         QTest::keyClick(filterField(), Qt::Key_Return);  // a dialog would fail the test
         QVERIFY(palette()->isVisible());

@@ -28,7 +28,8 @@ QWidget* focusFor(const QString& where)
 
 void press(QWidget* focus, const QKeySequence& keys)
 {
-    focus->activateWindow();
+    Form1->show();  // window keys reach an active window only
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
     focus->setFocus();
     QTest::keySequence(focus, keys);
 }
@@ -118,7 +119,8 @@ private slots:
         writeBytes(file, "original\r\n");
         writeBytes(other, "other\r\n");
         createForms(file);
-        Form1->editor()->setPlainText(QStringLiteral("changed"));
+        Form1->editor()->selectAll();
+        Form1->editor()->insertPlainText(QStringLiteral("changed"));
         QVERIFY(Form1->Modified());
         ModalRecord asked;
         whenModal(then(pressButton(answerOk ? QMessageBox::Ok : QMessageBox::Cancel), [&] {

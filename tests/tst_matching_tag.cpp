@@ -36,7 +36,12 @@ class MatchingTagTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { createForms(QString()); }
+    void init()
+    {
+        createForms(QString());
+        Form1->show();  // window keys reach an active window only
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
     void cleanup()
     {
         cancelPendingModals();
@@ -67,7 +72,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, marked);
-        setEditor(QStringLiteral("x"));  // a caret move from elsewhere
+        setEditor(QStringLiteral("x[]"));  // a caret move from elsewhere
         setEditor(text);
         QCOMPARE(marks(), marked);
     }
