@@ -6,7 +6,9 @@
 #include "support/modal.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 class EndTagCompletionTest : public QObject
@@ -65,6 +67,18 @@ private slots:
         QTest::keyClick(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<B>x"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip"));
+    }
+
+    // A "/" committed by an input method completes as a typed one does.
+    void inputMethod()
+    {
+        setEditor(QStringLiteral("<B>x[]"));
+        QTest::keyClicks(Form1->editor(), QStringLiteral("<"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("/"));
+        QApplication::sendEvent(Form1->editor(), &commit);
+        QCOMPARE(Form1->editor()->toPlainText(), QStringLiteral("<B>x</B>"));
+        QCOMPARE(Form1->editor()->textCursor().position(), 8);
     }
 
     // A "/" over a selection, or one not after "<", is only typed.

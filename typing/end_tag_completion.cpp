@@ -4,6 +4,7 @@
 #include "rules/html_elements.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,10 +17,25 @@ EndTagCompletion::EndTagCompletion(DocumentEditor* editor)
     editor->installEventFilter(this);
 }
 
+namespace {
+
+// A "/" typed on the keyboard or committed alone by an input method.
+bool typesSlash(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return static_cast<QKeyEvent*>(event)->text() == QLatin1String("/");
+    if (event->type() == QEvent::InputMethod) {
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        return input->commitString() == QLatin1String("/") && input->replacementLength() == 0;
+    }
+    return false;
+}
+
+} // namespace
+
 bool EndTagCompletion::eventFilter(QObject* watched, QEvent* event)
 {
-    if (passing_ || watched != editor_ || event->type() != QEvent::KeyPress
-        || static_cast<QKeyEvent*>(event)->text() != QLatin1String("/") || editor_->isReadOnly())
+    if (passing_ || watched != editor_ || !typesSlash(event) || editor_->isReadOnly())
         return false;
     const QTextCursor before = editor_->textCursor();
     const int at = before.position();
