@@ -22,6 +22,9 @@
 #include "safeguards/file_watch.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
+#include "typing/command_palette.h"
+#include "typing/end_tag_completion.h"
+#include "typing/matching_tag.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -113,6 +116,10 @@ void TForm1::addFeatures()
     new PreviewPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    new EndTagCompletion(RichEdit1);
+    new MatchingTag(area_);
+    addFileShortcuts();
+    new CommandPalette(area_, menuBar(), PopupMenu1, PageControl1);
 }
 
 TForm1::~TForm1() = default;
