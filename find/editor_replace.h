@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+class DocumentEditor;
+
+// Replaces [start, end) of the editor's text with `replacement` as one undo
+// step, marking the document modified and leaving the clipboard alone. When
+// the document would grow past its limit the user is told and nothing
+// changes (false).
+bool replaceInEditor(DocumentEditor* editor, qsizetype start, qsizetype end, const QString& replacement);

@@ -1,0 +1,69 @@
+#pragma once
+#include "find/folder_search_thread.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DocumentEditor;
+class EditorArea;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The pane that searches the files of a folder ("grep") and replaces in
+// them. The search runs off the window's thread; results come in as it goes.
+class SearchFilesPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SearchFilesPane(EditorArea* area);
+    ~SearchFilesPane() override;
+
+    void open();
+    void start();
+    void stop();
+    void replaceAll();
+    bool isRunning() const { return !thread_.isNull(); }
+
+private:
+    QLineEdit* addField(const char* name);
+    QPushButton* addButton(const char* name, const QString& text);
+    void chooseFolder();
+    void listed(int files);
+    void searched(int done, const FileHits& hits, bool isOpenDocument);
+    void activate(QTreeWidgetItem* item);
+    void selectHit(const LineHit& hit);
+    // Whether `path` is the open document's file.
+    bool isOpenDocument(const QString& path) const;
+    // Replaces in the editor, for the open document; the reason when it cannot.
+    QString replaceInOpenDocument(int* replaced);
+    void showCounts();
+
+    EditorArea* area_;
+    DocumentEditor* editor_;
+    QLineEdit* text_;
+    QLineEdit* folder_;
+    QLineEdit* patterns_;
+    QCheckBox* case_;
+    QCheckBox* word_;
+    QCheckBox* regex_;
+    QLineEdit* replacement_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    QPushButton* replaceAll_;
+    QLabel* status_;
+    QTreeWidget* results_;
+    QTreeWidgetItem* unreadable_ = nullptr;
+    bool folderEdited_ = false;
+
+    QPointer<FolderSearchThread> thread_;
+    FolderSearchThread::Request request_;  // the search the results belong to
+    QList<FileHits> found_;                // files with matches, in the order shown
+    int openIndex_ = -1;                   // the open document among them
+    int total_ = 0;
+    int done_ = 0;
+    int matches_ = 0;
+};
