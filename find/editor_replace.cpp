@@ -24,3 +24,15 @@ bool replaceInEditor(DocumentEditor* editor, qsizetype start, qsizetype end, con
     editor->setTextCursor(cursor);
     return true;
 }
+
+bool replaceAllInEditor(DocumentEditor* editor, QStringView text, QList<TextMatch> matches,
+                        const QString& replacement, bool regex)
+{
+    if (matches.isEmpty())
+        return true;
+    const qsizetype start = matches.constFirst().start;
+    const qsizetype end = matches.constLast().end();
+    for (TextMatch& match : matches)
+        match.start -= start;
+    return replaceInEditor(editor, start, end, replaceMatches(text.mid(start, end - start), matches, replacement, regex));
+}

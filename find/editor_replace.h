@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/text_search.h"
+
 #include <QString>
 
 class DocumentEditor;
@@ -8,3 +10,7 @@ class DocumentEditor;
 // the document would grow past its limit the user is told and nothing
 // changes (false).
 bool replaceInEditor(DocumentEditor* editor, qsizetype start, qsizetype end, const QString& replacement);
+// Replaces every one of `matches` in `text`, the editor's text, in the same
+// way; only the stretch from the first match to the last is rewritten.
+bool replaceAllInEditor(DocumentEditor* editor, QStringView text, QList<TextMatch> matches,
+                        const QString& replacement, bool regex);

@@ -369,14 +369,7 @@ void FindBar::replaceAll()
         say(QStringLiteral("見つかりません"));
         return;
     }
-    // Only the stretch from the first match to the last one is rewritten.
-    const qsizetype start = found.constFirst().start;
-    const qsizetype end = found.constLast().end();
-    for (TextMatch& match : found)
-        match.start -= start;
-    const QString replaced =
-        replaceMatches(QStringView(text()).mid(start, end - start), found, replaceText_->text(), search.options().regex);
-    if (!replaceInEditor(editor_, start, end, replaced))
+    if (!replaceAllInEditor(editor_, text(), found, replaceText_->text(), search.options().regex))
         return;
     if (inSelection())
         editor_->setTextCursor(scope_);

@@ -5,6 +5,7 @@
 #include "editor/editor_area.h"
 #include "find/editor_replace.h"
 #include "insert/message_box.h"
+#include "rules/counts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -315,25 +316,16 @@ void SearchFilesPane::selectHit(const LineHit& hit)
     editor_->setFocus();
 }
 
-QString SearchFilesPane::replaceInOpenDocument(int* replaced)
+QString SearchFilesPane::replaceInOpenDocument(int* count)
 {
     const QString text = withLineBreaks(editor_->document());
     if (text != request_.openText)
         return QStringLiteral("検索の後で変更されています。");
     const SearchPattern pattern(request_.text, request_.options);
     const QList<TextMatch> matches = pattern.all(text, 0, text.size(), nullptr, 0, request_.options.regex);
-    if (matches.isEmpty())
-        return QString();
-    QList<TextMatch> shifted = matches;
-    const qsizetype start = matches.constFirst().start;
-    const qsizetype end = matches.constLast().end();
-    for (TextMatch& match : shifted)
-        match.start -= start;
-    const QString replaced =
-        replaceMatches(QStringView(text).mid(start, end - start), shifted, replacement_->text(), request_.options.regex);
-    if (!replaceInEditor(editor_, start, end, replaced))
-        return QStringLiteral("文書の長さの上限を超えます。");
-    *replaced = int(matches.size());
+    if (!replaceAllInEditor(editor_, text, matches, replacement_->text(), request_.options.regex))
+        return tooLongForDocumentText();
+    *count = int(matches.size());
     return QString();
 }
 

@@ -39,7 +39,7 @@ private:
     // Whether `path` is the open document's file.
     bool isOpenDocument(const QString& path) const;
     // Replaces in the editor, for the open document; the reason when it cannot.
-    QString replaceInOpenDocument(int* replaced);
+    QString replaceInOpenDocument(int* count);
     void showCounts();
 
     EditorArea* area_;

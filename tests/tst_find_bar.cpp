@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(selection(), selected);
         QCOMPARE(label("FindCount"), count);
         QCOMPARE(label("FindStatus"), status);
-        QVERIFY(!Form1->isModified());
+        QVERIFY(!Form1->Modified());
     }
 
     // Escape hides the bar and hands the editor its selection back; F3 and
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->editor()->toPlainText(), expected);
         QCOMPARE(label("FindStatus"), status);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
-        QCOMPARE(Form1->isModified(), expected != before);
+        QCOMPARE(Form1->Modified(), expected != before);
         press(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form1->editor()->toPlainText(), before);
     }
@@ -336,16 +336,20 @@ private Q_SLOTS:
         QCOMPARE(record.title, QStringLiteral("入力エラー"));
         QCOMPARE(record.text, QStringLiteral("文書が524288文字を超えるため、挿入できません。"));
         QCOMPARE(Form1->editor()->toPlainText(), text);
-        QVERIFY(!Form1->isModified());
+        QVERIFY(!Form1->Modified());
     }
 
     // A pattern that backtracks without end gives up instead of hanging.
     void runawayPattern()
     {
         setEditor(QStringLiteral("[]") + QString(30000, QLatin1Char('a')) + QStringLiteral("b"));
-        search(QStringLiteral("r"), QStringLiteral("(a+)+$"));
+        search(QStringLiteral("r"), QStringLiteral("(a+)+"));
+        QCOMPARE(selection(), QStringLiteral("0:30000"));
+        QTest::keyClick(findText(), Qt::Key_Dollar);
         QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
-        QCOMPARE(selection(), QStringLiteral("0:0"));
+        QCOMPARE(selection(), QStringLiteral("0:30000"));
+        press(findText(), Qt::Key_Return);
+        QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
     }
 
     // Ctrl+G asks for a line between 1 and the line count, starting at the

@@ -11,7 +11,9 @@
 #include "support/check_box_input.h"
 #include "support/modal.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +75,13 @@ void activate(QTreeWidgetItem* item)
     QTest::keyClick(results(), Qt::Key_Return);
 }
 
-QString selection()
+// Japanese text comes in as an input method commits it.
+void commit(QWidget* field, const QString& text)
 {
-    const QTextCursor cursor = Form1->editor()->textCursor();
-    return QStringLiteral("%1:%2").arg(cursor.selectionStart()).arg(cursor.selectionEnd());
+    field->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
 }
 
 } // namespace
@@ -161,7 +166,7 @@ private Q_SLOTS:
         activate(row(QStringLiteral("euc.htm"), 0));  // no question: it is the open document
         QCOMPARE(Form1->editor()->textCursor().selectedText(), SearchWord);
         QCOMPARE(Form1->editor()->textCursor().blockNumber(), 3);
-        QVERIFY(Form1->isModified());
+        QVERIFY(Form1->Modified());
     }
 
     // Replacing across the folder asks first, writes each page in its own
@@ -175,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(readOnly).constData(), 0444) == 0);
         const QByteArray changed = pageBytes(searchPages().at(0), QStringLiteral("別の語"));
         writeBytes(QDir(folder_).filePath(QStringLiteral("euc.htm")), changed);
-        control<QLineEdit>(QStringLiteral("SearchFilesReplaceText"))->setText(QStringLiteral("置換語"));
+        commit(control(QStringLiteral("SearchFilesReplaceText")), QStringLiteral("置換語"));
 
         ModalRecord question;
         ModalRecord summary;
@@ -198,7 +203,7 @@ private Q_SLOTS:
             else
                 QCOMPARE(readBytes(path), pageBytes(page, QStringLiteral("置換語")));
         }
-        QVERIFY(Form1->isModified());
+        QVERIFY(Form1->Modified());
         QCOMPARE(Form1->editor()->toPlainText().count(QStringLiteral("置換語")), 2);
         const QStringList shown = shownResults();
         const int skipped = int(shown.indexOf(QStringLiteral("置換しなかったファイル")));
@@ -226,7 +231,7 @@ private Q_SLOTS:
             writeBytes(QDir(folder_).filePath(QStringLiteral("sub/page%1.html").arg(i)),
                        pageBytes(searchPages().at(2), SearchWord));
         open();
-        control<QLineEdit>(QStringLiteral("SearchFilesText"))->setText(SearchWord);
+        commit(control(QStringLiteral("SearchFilesText")), SearchWord);
         click(Form1, "SearchFilesStart");
         QTest::keyClicks(Form1->editor(), QStringLiteral("typed"));
         click(Form1, "SearchFilesStop");
@@ -252,7 +257,7 @@ private:
     void search(const QString& text)
     {
         open();
-        QTest::keyClicks(control<QLineEdit>(QStringLiteral("SearchFilesText")), text);
+        commit(control<QLineEdit>(QStringLiteral("SearchFilesText")), text);
         click(Form1, "SearchFilesStart");
         QTRY_VERIFY(!Form1->findChild<SearchFilesPane*>()->isRunning());
         QVERIFY(status().endsWith(QStringLiteral(" 件")));
