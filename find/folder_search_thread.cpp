@@ -17,24 +17,25 @@ FolderSearchThread::~FolderSearchThread()
 
 void FolderSearchThread::run()
 {
-    // A pattern of its own: nothing compiled is shared with the window's thread.
-    const SearchPattern pattern(request_.text, request_.options);
     const QStringList files = listFiles(request_.folder, request_.patterns, &stop_);
     Q_EMIT listed(int(files.size()));
-    int done = 0;
-    for (const QString& path : files) {
-        if (stop_)
-            return;
-        const bool open = !request_.openPath.isEmpty() && QFileInfo(path).canonicalFilePath() == request_.openPath;
-        FileHits hits;
-        if (open) {
-            hits.path = path;
-            hits.format = request_.openFormat;
-            hits.hits = lineHits(request_.openText,
-                                 pattern.all(request_.openText, 0, request_.openText.size()));
-        } else {
-            hits = searchFile(path, pattern);
+    std::atomic_int next { 0 };
+    std::atomic_int done { 0 };
+    const auto work = [&] {
+        // A pattern of its own: nothing compiled is shared between threads.
+        const SearchPattern pattern(request_.text, request_.options);
+        for (int index = next++; index < files.size() && !stop_; index = next++) {
+            const QString& path = files.at(index);
+            const bool open = !request_.openPath.isEmpty() && QFileInfo(path).canonicalFilePath() == request_.openPath;
+            const FileHits hits = open ? searchText(path, request_.openText, request_.openFormat, pattern)
+                                       : searchFile(path, pattern);
+            Q_EMIT searched(index, ++done, hits, open);
         }
-        Q_EMIT searched(++done, hits, open);
-    }
+    };
+    // Reading and decoding cost more than the search: one file on each core.
+    QThread* helper = QThread::create(work);
+    helper->start(QThread::LowPriority);
+    work();
+    helper->wait();
+    delete helper;
 }

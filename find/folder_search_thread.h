@@ -29,8 +29,10 @@ public:
 
 Q_SIGNALS:
     void listed(int files);
-    // `hits` of the `done`-th file; files without matches come too, for the count.
-    void searched(int done, const FileHits& hits, bool isOpenDocument);
+    // `hits` of the file at `index` in the list, when `done` files are
+    // searched; files without matches come too, for the count. Two files
+    // are searched at a time, so `index` may come out of order.
+    void searched(int index, int done, const FileHits& hits, bool isOpenDocument);
 
 protected:
     void run() override;

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Role { FileRole = Qt::UserRole, HitRole };
@@ -185,6 +187,8 @@ void SearchFilesPane::start()
     results_->clear();
     unreadable_ = nullptr;
     found_.clear();
+    shownFiles_.clear();
+    shownUnreadable_.clear();
     openIndex_ = -1;
     total_ = done_ = matches_ = 0;
     status_->clear();
@@ -199,9 +203,9 @@ void SearchFilesPane::start()
             listed(files);
     });
     connect(thread, &FolderSearchThread::searched, this,
-            [this, thread](int done, const FileHits& hits, bool isOpenDocument) {
+            [this, thread](int index, int done, const FileHits& hits, bool isOpenDocument) {
                 if (thread == thread_)
-                    searched(done, hits, isOpenDocument);
+                    searched(index, done, hits, isOpenDocument);
             });
     connect(thread, &QThread::finished, this, [this, thread] {
         if (thread == thread_)
@@ -231,7 +235,15 @@ void SearchFilesPane::listed(int files)
     status_->setText(QStringLiteral("%1 / %2 ファイル").arg(done_).arg(total_));
 }
 
-void SearchFilesPane::searched(int done, const FileHits& hits, bool isOpenDocument)
+int SearchFilesPane::placeOf(QList<int>* shown, int index)
+{
+    const auto at = std::lower_bound(shown->begin(), shown->end(), index);
+    const int place = int(at - shown->begin());
+    shown->insert(place, index);
+    return place;
+}
+
+void SearchFilesPane::searched(int index, int done, const FileHits& hits, bool isOpenDocument)
 {
     done_ = done;
     status_->setText(QStringLiteral("%1 / %2 ファイル").arg(done_).arg(total_));
@@ -242,33 +254,31 @@ void SearchFilesPane::searched(int done, const FileHits& hits, bool isOpenDocume
             unreadable_->setExpanded(true);
         }
         const QString reason = hits.tooSlow ? searchTooSlowText() : hits.error;
-        new QTreeWidgetItem(unreadable_, { QStringLiteral("%1: %2").arg(shown, reason) });
-        if (hits.hits.isEmpty())
-            return;
+        unreadable_->insertChild(placeOf(&shownUnreadable_, index),
+                                 new QTreeWidgetItem({ QStringLiteral("%1: %2").arg(shown, reason) }));
     }
     if (hits.hits.isEmpty())
         return;
-    const int index = int(found_.size());
+    const int found = int(found_.size());
     found_.append(hits);
     if (isOpenDocument)
-        openIndex_ = index;
+        openIndex_ = found;
     matches_ += int(hits.hits.size());
     auto* file = new QTreeWidgetItem({ QStringLiteral("%1 (%2)").arg(shown, formatName(hits.format)) });
-    file->setData(0, FileRole, index);
+    file->setData(0, FileRole, found);
     file->setToolTip(0, QDir::toNativeSeparators(hits.path));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(hits.hits.size());
     for (int i = 0; i < hits.hits.size(); ++i) {
         const LineHit& hit = hits.hits.at(i);
         auto* row = new QTreeWidgetItem({ QStringLiteral("行 %1: %2").arg(hit.line + 1).arg(hit.lineText) });
-        row->setData(0, FileRole, index);
+        row->setData(0, FileRole, found);
         row->setData(0, HitRole, i);
         rows.append(row);
     }
     file->addChildren(rows);
-    // Files stand above the unreadable ones, in the order searched.
-    results_->insertTopLevelItem(unreadable_ ? results_->indexOfTopLevelItem(unreadable_) : results_->topLevelItemCount(),
-                                 file);
+    // Files stand in the order of their paths, above the unreadable ones.
+    results_->insertTopLevelItem(placeOf(&shownFiles_, index), file);
     file->setExpanded(true);
 }
 
@@ -342,7 +352,8 @@ void SearchFilesPane::replaceAll()
     QStringList written;
     QStringList skipped;
     int replaced = 0;
-    for (int i = 0; i < found_.size(); ++i) {
+    for (int place = 0; place < shownFiles_.size(); ++place) {
+        const int i = results_->topLevelItem(place)->data(0, FileRole).toInt();
         const FileHits& file = found_.at(i);
         const QString shown = QDir::toNativeSeparators(QDir(request_.folder).relativeFilePath(file.path));
         int count = 0;

@@ -33,7 +33,9 @@ private:
     QPushButton* addButton(const char* name, const QString& text);
     void chooseFolder();
     void listed(int files);
-    void searched(int done, const FileHits& hits, bool isOpenDocument);
+    void searched(int index, int done, const FileHits& hits, bool isOpenDocument);
+    // Where the file at `index` in the search's list goes among `shown`.
+    static int placeOf(QList<int>* shown, int index);
     void activate(QTreeWidgetItem* item);
     void selectHit(const LineHit& hit);
     // Whether `path` is the open document's file.
@@ -61,7 +63,9 @@ private:
 
     QPointer<FolderSearchThread> thread_;
     FolderSearchThread::Request request_;  // the search the results belong to
-    QList<FileHits> found_;                // files with matches, in the order shown
+    QList<FileHits> found_;                // files with matches, as they came
+    QList<int> shownFiles_;                // list indices of the files in the tree, in order
+    QList<int> shownUnreadable_;           // and of the unreadable ones
     int openIndex_ = -1;                   // the open document among them
     int total_ = 0;
     int done_ = 0;

@@ -62,30 +62,38 @@ QList<LineHit> lineHits(const QString& text, const QList<TextMatch>& matches)
     return hits;
 }
 
-FileHits searchFile(const QString& path, const SearchPattern& pattern)
+FileHits searchText(const QString& path, const QString& text, const FileFormat& format, const SearchPattern& pattern)
 {
     FileHits result;
     result.path = path;
-    // Taken before reading: a change after it shows when replacing.
-    result.record = recordFile(path);
+    result.format = format;
+    result.textHash = qHash(text);
+    SearchOutcome outcome = SearchOutcome::Done;
+    const QList<TextMatch> matches = pattern.all(text, 0, text.size(), &outcome);
+    result.tooSlow = outcome == SearchOutcome::TooSlow;
+    result.hits = lineHits(text, matches);
+    return result;
+}
+
+FileHits searchFile(const QString& path, const SearchPattern& pattern)
+{
     const ReadResult read = readDocumentFile(path);
     if (!read.ok()) {
+        FileHits result;
+        result.path = path;
         result.error = oneLine(read.error);
         return result;
     }
-    result.format = read.format;
-    SearchOutcome outcome = SearchOutcome::Done;
-    const QList<TextMatch> matches = pattern.all(read.text, 0, read.text.size(), &outcome);
-    result.tooSlow = outcome == SearchOutcome::TooSlow;
-    result.hits = lineHits(read.text, matches);
-    return result;
+    return searchText(path, read.text, read.format, pattern);
 }
 
 ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& pattern, const QString& replacement)
 {
     ReplaceOutcome outcome;
     const ReadResult read = readDocumentFile(searched.path, searched.format.encoding);
-    if (!unchangedSince(searched.record, searched.path) || !read.ok() || read.format != searched.format) {
+    // A file decodes faithfully or not at all, so the same text in the same
+    // format means the same bytes: whatever else changed (its time) is no change.
+    if (!read.ok() || read.format != searched.format || qHash(read.text) != searched.textHash) {
         outcome.reason = QStringLiteral("検索の後で変更されています。");
         return outcome;
     }

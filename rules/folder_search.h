@@ -1,5 +1,4 @@
 #pragma once
-#include "rules/disk_record.h"
 #include "rules/document_file.h"
 #include "rules/text_search.h"
 
@@ -27,7 +26,7 @@ struct LineHit {
 struct FileHits {
     QString path;          // absolute
     FileFormat format;
-    DiskRecord record;     // the file as it was searched
+    size_t textHash = 0;   // of the text read: read the same, it holds the same bytes
     QString error;         // why it could not be read; empty when it was
     QList<LineHit> hits;
     bool tooSlow = false;  // the pattern gave up on this file
@@ -37,6 +36,8 @@ struct FileHits {
 QList<LineHit> lineHits(const QString& text, const QList<TextMatch>& matches);
 // Reads the file at `path` as Open does and finds `pattern` in it.
 FileHits searchFile(const QString& path, const SearchPattern& pattern);
+// The same for a text already read (the open document's).
+FileHits searchText(const QString& path, const QString& text, const FileFormat& format, const SearchPattern& pattern);
 
 struct ReplaceOutcome {
     bool written = false;
