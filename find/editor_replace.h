@@ -10,7 +10,7 @@ class DocumentEditor;
 // the document would grow past its limit the user is told and nothing
 // changes (false).
 bool replaceInEditor(DocumentEditor* editor, qsizetype start, qsizetype end, const QString& replacement);
-// Replaces every one of `matches` in `text`, the editor's text, in the same
-// way; only the stretch from the first match to the last is rewritten.
-bool replaceAllInEditor(DocumentEditor* editor, QStringView text, QList<TextMatch> matches,
-                        const QString& replacement, bool regex);
+// Replaces every one of `matches` (in order, apart) with `replacement` in the
+// same way: one undo step, or nothing when the document would grow too long.
+bool replaceAllInEditor(DocumentEditor* editor, const QList<TextMatch>& matches, const QString& replacement,
+                        bool regex);

@@ -369,12 +369,12 @@ void FindBar::replaceAll()
         say(QStringLiteral("見つかりません"));
         return;
     }
-    if (!replaceAllInEditor(editor_, text(), found, replaceText_->text(), search.options().regex))
+    if (!replaceAllInEditor(editor_, found, replaceText_->text(), search.options().regex))
         return;
     if (inSelection())
         editor_->setTextCursor(scope_);
+    // The count and marks catch up with the edit, as after typing.
     say(QStringLiteral("%1 件置換しました").arg(found.size()));
-    refresh();
 }
 
 void FindBar::say(const QString& status)

@@ -333,7 +333,7 @@ QString SearchFilesPane::replaceInOpenDocument(int* count)
         return QStringLiteral("検索の後で変更されています。");
     const SearchPattern pattern(request_.text, request_.options);
     const QList<TextMatch> matches = pattern.all(text, 0, text.size(), nullptr, 0, request_.options.regex);
-    if (!replaceAllInEditor(editor_, text, matches, replacement_->text(), request_.options.regex))
+    if (!replaceAllInEditor(editor_, matches, replacement_->text(), request_.options.regex))
         return tooLongForDocumentText();
     *count = int(matches.size());
     return QString();

@@ -92,8 +92,10 @@ SearchPattern::SearchPattern(const QString& text, const SearchOptions& options)
     : text_(text)
     , options_(options)
 {
-    if (!options.regex)
+    if (!options.regex) {
+        matcher_ = QStringMatcher(text, options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
         return;
+    }
     QRegularExpression::PatternOptions flags =
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
     if (!options.caseSensitive)
@@ -114,7 +116,6 @@ TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, Se
     to = qMin(to, text.size());
     if (insidePair(text, from))
         ++from;
-    const Qt::CaseSensitivity cs = options_.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     while (from <= to) {
         TextMatch found;
         if (options_.regex) {
@@ -130,7 +131,7 @@ TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, Se
             found.length = m.capturedLength();
             found.captures = m.capturedTexts();
         } else {
-            found.start = text.indexOf(QStringView(text_), from, cs);
+            found.start = matcher_.indexIn(text, from);
             if (found.start < 0)
                 return none;
             found.length = text_.size();

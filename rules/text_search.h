@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QRegularExpression>
+#include <QStringMatcher>
 #include <QString>
 #include <QStringView>
 
@@ -59,6 +60,7 @@ private:
     QString text_;
     SearchOptions options_;
     QRegularExpression regex_;
+    QStringMatcher matcher_;
     QString error_;
 };
 

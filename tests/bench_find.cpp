@@ -133,6 +133,9 @@ private Q_SLOTS:
         QList<double> ours, plain;
         qsizetype counted = 0;
         for (int round = 0; round < Rounds; ++round) {
+            // An edit first, so that nothing counted before is kept.
+            QTextCursor top(Form1->editor()->document());
+            top.insertText(QStringLiteral("x"));
             field->clear();
             Form1->editor()->moveCursor(QTextCursor::Start);
             ours << timed([field] { typeInto(field, QStringLiteral("<P>")); });
