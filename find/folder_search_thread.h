@@ -1,7 +1,8 @@
 #pragma once
 #include "rules/folder_search.h"
 
-#include <QMetaType>
+#include <QList>
+#include <QMutex>
 #include <QThread>
 
 #include <atomic>
@@ -27,12 +28,22 @@ public:
     // Ends the search after the file it is reading.
     void stop() { stop_ = true; }
 
+    // A file searched: its place in the sorted list (two files are searched
+    // at a time, so places come out of order) and what was found in it.
+    struct Found {
+        int index = 0;
+        FileHits hits;
+        bool isOpenDocument = false;
+    };
+    // The files searched since the last call, files without matches too.
+    QList<Found> takeFound();
+
 Q_SIGNALS:
     void listed(int files);
-    // `hits` of the file at `index` in the list, when `done` files are
-    // searched; files without matches come too, for the count. Two files
-    // are searched at a time, so `index` may come out of order.
-    void searched(int index, int done, const FileHits& hits, bool isOpenDocument);
+    // takeFound() has something again. The results wait in the thread
+    // rather than in the event queue, so that the window takes them in
+    // portions and answers keys between.
+    void foundMore();
 
 protected:
     void run() override;
@@ -40,6 +51,6 @@ protected:
 private:
     const Request request_;
     std::atomic_bool stop_ { false };
+    QMutex mutex_;
+    QList<Found> found_;  // under mutex_
 };
-
-Q_DECLARE_METATYPE(FileHits)

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,11 @@
 namespace {
 
 enum Role { FileRole = Qt::UserRole, HitRole };
+
+// The longest the window spends at once on showing results, and how often
+// it takes them: each portion is drawn, and drawing is what costs.
+constexpr qint64 TakeSliceMs = 10;
+constexpr int TakeEveryMs = 100;
 
 QString withLineBreaks(const QTextDocument* document)
 {
@@ -46,8 +53,12 @@ SearchFilesPane::SearchFilesPane(EditorArea* area)
     : QWidget(area)
     , area_(area)
     , editor_(area->editor())
+    , take_(new QTimer(this))
 {
     setObjectName(QStringLiteral("SearchFiles"));
+    take_->setSingleShot(true);
+    take_->setInterval(TakeEveryMs);
+    connect(take_, &QTimer::timeout, this, &SearchFilesPane::takeFound);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* fields = new QGridLayout;
@@ -202,15 +213,8 @@ void SearchFilesPane::start()
         if (thread == thread_)
             listed(files);
     });
-    connect(thread, &FolderSearchThread::searched, this,
-            [this, thread](int index, int done, const FileHits& hits, bool isOpenDocument) {
-                if (thread == thread_)
-                    searched(index, done, hits, isOpenDocument);
-            });
-    connect(thread, &QThread::finished, this, [this, thread] {
-        if (thread == thread_)
-            stop();
-    });
+    connect(thread, &FolderSearchThread::foundMore, take_, qOverload<>(&QTimer::start));
+    connect(thread, &QThread::finished, take_, qOverload<>(&QTimer::start));
     thread->start(QThread::LowPriority);
 }
 
@@ -221,6 +225,9 @@ void SearchFilesPane::stop()
     FolderSearchThread* thread = thread_;
     thread_ = nullptr;
     thread->stop();
+    thread->disconnect(take_);
+    take_->stop();
+    waiting_.clear();
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (thread->isFinished())
         thread->deleteLater();
@@ -243,9 +250,28 @@ int SearchFilesPane::placeOf(QList<int>* shown, int index)
     return place;
 }
 
-void SearchFilesPane::searched(int index, int done, const FileHits& hits, bool isOpenDocument)
+void SearchFilesPane::takeFound()
 {
-    done_ = done;
+    if (!thread_)
+        return;
+    // Asked before taking: once the thread has ended, nothing more comes.
+    const bool ended = thread_->isFinished();
+    waiting_ += thread_->takeFound();
+    QElapsedTimer clock;
+    clock.start();
+    while (!waiting_.isEmpty() && clock.elapsed() < TakeSliceMs) {
+        const FolderSearchThread::Found found = waiting_.takeFirst();
+        searched(found.index, found.hits, found.isOpenDocument);
+    }
+    if (!waiting_.isEmpty())
+        take_->start();
+    else if (ended)
+        stop();
+}
+
+void SearchFilesPane::searched(int index, const FileHits& hits, bool isOpenDocument)
+{
+    ++done_;
     status_->setText(QStringLiteral("%1 / %2 ファイル").arg(done_).arg(total_));
     const QString shown = QDir::toNativeSeparators(QDir(request_.folder).relativeFilePath(hits.path));
     if (!hits.error.isEmpty() || hits.tooSlow) {

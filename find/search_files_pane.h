@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 
 // The pane that searches the files of a folder ("grep") and replaces in
 // them. The search runs off the window's thread; results come in as it goes.
@@ -33,7 +34,9 @@ private:
     QPushButton* addButton(const char* name, const QString& text);
     void chooseFolder();
     void listed(int files);
-    void searched(int index, int done, const FileHits& hits, bool isOpenDocument);
+    // Takes what the search found, a portion at a time.
+    void takeFound();
+    void searched(int index, const FileHits& hits, bool isOpenDocument);
     // Where the file at `index` in the search's list goes among `shown`.
     static int placeOf(QList<int>* shown, int index);
     void activate(QTreeWidgetItem* item);
@@ -62,6 +65,8 @@ private:
     bool folderEdited_ = false;
 
     QPointer<FolderSearchThread> thread_;
+    QList<FolderSearchThread::Found> waiting_;  // taken from the thread, not shown yet
+    QTimer* take_;
     FolderSearchThread::Request request_;  // the search the results belong to
     QList<FileHits> found_;                // files with matches, as they came
     QList<int> shownFiles_;                // list indices of the files in the tree, in order

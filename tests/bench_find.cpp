@@ -194,7 +194,7 @@ private Q_SLOTS:
         pane->open();
         Form1->findChild<QLineEdit*>(QStringLiteral("SearchFilesFolder"))->setText(dir.path());
         Form1->findChild<QLineEdit*>(QStringLiteral("SearchFilesText"))->setText(QStringLiteral("検索語"));
-        QList<double> ours, plain, waits;
+        QList<double> ours, plain, waits, idleWaits;
         for (int round = 0; round < 5; ++round) {
             QElapsedTimer clock;
             qint64 longest = 0;
@@ -204,8 +204,14 @@ private Q_SLOTS:
                 longest = qMax(longest, clock.elapsed() - last);
                 last = clock.elapsed();
             });
+            // The same wait with nothing to do: what the machine adds.
             tick.start(5);
             clock.start();
+            while (clock.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            idleWaits << double(longest);
+            longest = last = 0;
+            clock.restart();
             pane->start();
             while (pane->isRunning())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -227,7 +233,8 @@ private Q_SLOTS:
         }
         qInfo("folder of 1000 pages, %.1f MB", double(bytes) / 1e6);
         report("folder search, wall time", ours, plain, "bare read, decode and count");
-        qInfo("longest wait of the event loop during the search, median of 5: %.0f ms", median(waits));
+        qInfo("longest wait of the event loop during the search, median of 5: %.0f ms (%.0f ms idle)",
+              median(waits), median(idleWaits));
     }
 };
 
