@@ -47,7 +47,7 @@ FindBar::FindBar(EditorArea* area)
     findRow->addWidget(new QLabel(QStringLiteral("検索:"), this));
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("FindText"));
-    findRow->addWidget(findText_, 1);
+    findRow->addWidget(findText_, 2);
     findRow->addWidget(addButton("FindPrevious", QStringLiteral("▲"), QStringLiteral("前を検索 (Shift+F3)")));
     findRow->addWidget(addButton("FindNext", QStringLiteral("▼"), QStringLiteral("次を検索 (F3)")));
     case_ = addOption("FindCase", QStringLiteral("大文字と小文字を区別"));
@@ -270,15 +270,18 @@ void FindBar::markVisible()
     editor_->setExtraSelections(marks);
 }
 
-void FindBar::find(bool forward, bool fromOpening)
+bool FindBar::searchable()
 {
     const SearchPattern& search = pattern();
-    if (search.isEmpty())
-        return;
-    if (!search.isValid()) {
+    if (!search.isValid())
         say(brokenPatternText(search.error()));
+    return !search.isEmpty() && search.isValid();
+}
+
+void FindBar::find(bool forward, bool fromOpening)
+{
+    if (!searchable())
         return;
-    }
     const QList<TextMatch>& found = matches();
     if (tooSlow_) {
         say(searchTooSlowText());
@@ -351,13 +354,9 @@ void FindBar::replaceOne()
 
 void FindBar::replaceAll()
 {
+    if (!searchable())
+        return;
     const SearchPattern& search = pattern();
-    if (search.isEmpty())
-        return;
-    if (!search.isValid()) {
-        say(brokenPatternText(search.error()));
-        return;
-    }
     const auto [from, to] = range();
     SearchOutcome outcome = SearchOutcome::Done;
     QList<TextMatch> found = search.all(text(), from, to, &outcome, 0, search.options().regex);

@@ -45,6 +45,8 @@ private:
     // The text searched: the document with '\n' for its paragraph separators.
     const QString& text();
     const SearchPattern& pattern();
+    // Whether there is a pattern to search with; says so when it is broken.
+    bool searchable();
     bool inSelection() const;
     // The part of the document searched.
     std::pair<qsizetype, qsizetype> range();

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,14 +65,16 @@ SearchFilesPane::SearchFilesPane(EditorArea* area)
     auto* fields = new QGridLayout;
     layout->addLayout(fields);
 
+    // Made in the order the Tab key goes through them.
     text_ = addField("SearchFilesText");
     folder_ = addField("SearchFilesFolder");
+    auto* chooseFolder = new QToolButton(this);
+    chooseFolder->setObjectName(QStringLiteral("SearchFilesChooseFolder"));
+    chooseFolder->setText(QStringLiteral("…"));
+    chooseFolder->setToolTip(QStringLiteral("フォルダーを選ぶ"));
     patterns_ = addField("SearchFilesPattern");
     patterns_->setText(QStringLiteral("*.htm *.html"));
     replacement_ = addField("SearchFilesReplaceText");
-    auto* chooseFolder = new QPushButton(QStringLiteral("…"), this);
-    chooseFolder->setObjectName(QStringLiteral("SearchFilesChooseFolder"));
-    chooseFolder->setToolTip(QStringLiteral("フォルダーを選ぶ"));
     fields->addWidget(new QLabel(QStringLiteral("検索:"), this), 0, 0);
     fields->addWidget(text_, 0, 1, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("フォルダー:"), this), 1, 0);
@@ -115,7 +118,7 @@ SearchFilesPane::SearchFilesPane(EditorArea* area)
     layout->addWidget(results_, 1);
 
     connect(folder_, &QLineEdit::textEdited, this, [this] { folderEdited_ = true; });
-    connect(chooseFolder, &QPushButton::clicked, this, &SearchFilesPane::chooseFolder);
+    connect(chooseFolder, &QToolButton::clicked, this, &SearchFilesPane::chooseFolder);
     connect(text_, &QLineEdit::returnPressed, this, &SearchFilesPane::start);
     connect(start_, &QPushButton::clicked, this, &SearchFilesPane::start);
     connect(stop_, &QPushButton::clicked, this, &SearchFilesPane::stop);

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "app/forms.h"
 #include "common/encoded_text.h"
+#include "common/bench_timing.h"
 #include "common/large_document.h"
 #include "editor/document_editor.h"
 #include "find/find_bar.h"
@@ -22,27 +23,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
 
 namespace {
 
 constexpr int Rounds = 9;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// Processor time: other programs on the machine are not counted.
-double timed(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
-}
 
 void report(const char* what, const QList<double>& ours, const QList<double>& bare, const char* bareName)
 {
