@@ -51,7 +51,7 @@ void FolderSearchThread::run()
             const FileHits hits = open ? searchText(path, request_.openText, request_.openFormat, pattern)
                                        : searchFile(path, pattern);
             QMutexLocker locker(&mutex_);
-            found_.append({ index, hits, open });
+            found_.append({ index, hits });
             const bool first = found_.size() == 1;
             locker.unlock();
             if (first)

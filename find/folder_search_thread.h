@@ -33,7 +33,6 @@ public:
     struct Found {
         int index = 0;
         FileHits hits;
-        bool isOpenDocument = false;
     };
     // The files searched since the last call, files without matches too.
     QList<Found> takeFound();

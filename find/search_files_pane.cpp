@@ -203,7 +203,6 @@ void SearchFilesPane::start()
     found_.clear();
     shownFiles_.clear();
     shownUnreadable_.clear();
-    openIndex_ = -1;
     total_ = done_ = matches_ = 0;
     status_->clear();
     replaceAll_->setEnabled(false);
@@ -264,7 +263,7 @@ void SearchFilesPane::takeFound()
     clock.start();
     while (!waiting_.isEmpty() && clock.elapsed() < TakeSliceMs) {
         const FolderSearchThread::Found found = waiting_.takeFirst();
-        searched(found.index, found.hits, found.isOpenDocument);
+        searched(found.index, found.hits);
     }
     if (!waiting_.isEmpty())
         take_->start();
@@ -272,7 +271,7 @@ void SearchFilesPane::takeFound()
         stop();
 }
 
-void SearchFilesPane::searched(int index, const FileHits& hits, bool isOpenDocument)
+void SearchFilesPane::searched(int index, const FileHits& hits)
 {
     ++done_;
     status_->setText(QStringLiteral("%1 / %2 ファイル").arg(done_).arg(total_));
@@ -290,8 +289,6 @@ void SearchFilesPane::searched(int index, const FileHits& hits, bool isOpenDocum
         return;
     const int found = int(found_.size());
     found_.append(hits);
-    if (isOpenDocument)
-        openIndex_ = found;
     matches_ += int(hits.hits.size());
     auto* file = new QTreeWidgetItem({ QStringLiteral("%1 (%2)").arg(shown, formatName(hits.format)) });
     file->setData(0, FileRole, found);
@@ -355,11 +352,11 @@ void SearchFilesPane::selectHit(const LineHit& hit)
     editor_->setFocus();
 }
 
-QString SearchFilesPane::replaceInOpenDocument(int* count)
+QString SearchFilesPane::replaceInOpenDocument(const FileHits& searched, int* count)
 {
     const QString text = withLineBreaks(editor_->document());
-    if (text != request_.openText)
-        return QStringLiteral("検索の後で変更されています。");
+    if (qHash(text) != searched.textHash)
+        return changedSinceSearchText();
     const SearchPattern pattern(request_.text, request_.options);
     const QList<TextMatch> matches = pattern.all(text, 0, text.size(), nullptr, 0, request_.options.regex);
     if (!replaceAllInEditor(editor_, matches, replacement_->text(), request_.options.regex))
@@ -387,8 +384,10 @@ void SearchFilesPane::replaceAll()
         const QString shown = QDir::toNativeSeparators(QDir(request_.folder).relativeFilePath(file.path));
         int count = 0;
         QString reason;
-        if (i == openIndex_) {
-            reason = replaceInOpenDocument(&count);
+        // Whichever file is open now, searched as the document or from disk.
+        const bool open = isOpenDocument(file.path);
+        if (open) {
+            reason = replaceInOpenDocument(file, &count);
         } else {
             const ReplaceOutcome outcome = replaceInFile(file, pattern, replacement_->text());
             reason = outcome.reason;
@@ -396,7 +395,7 @@ void SearchFilesPane::replaceAll()
         }
         if (reason.isEmpty()) {
             replaced += count;
-            written << (i == openIndex_ ? QStringLiteral("%1 (%2 箇所、編集中の文書、未保存)").arg(shown).arg(count)
+            written << (open ? QStringLiteral("%1 (%2 箇所、編集中の文書、未保存)").arg(shown).arg(count)
                                         : QStringLiteral("%1 (%2 箇所)").arg(shown).arg(count));
         } else {
             skipped << QStringLiteral("%1: %2").arg(shown, reason);

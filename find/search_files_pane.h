@@ -36,7 +36,7 @@ private:
     void listed(int files);
     // Takes what the search found, a portion at a time.
     void takeFound();
-    void searched(int index, const FileHits& hits, bool isOpenDocument);
+    void searched(int index, const FileHits& hits);
     // Where the file at `index` in the search's list goes among `shown`.
     static int placeOf(QList<int>* shown, int index);
     void activate(QTreeWidgetItem* item);
@@ -44,7 +44,7 @@ private:
     // Whether `path` is the open document's file.
     bool isOpenDocument(const QString& path) const;
     // Replaces in the editor, for the open document; the reason when it cannot.
-    QString replaceInOpenDocument(int* count);
+    QString replaceInOpenDocument(const FileHits& searched, int* count);
     void showCounts();
 
     EditorArea* area_;
@@ -71,7 +71,6 @@ private:
     QList<FileHits> found_;                // files with matches, as they came
     QList<int> shownFiles_;                // list indices of the files in the tree, in order
     QList<int> shownUnreadable_;           // and of the unreadable ones
-    int openIndex_ = -1;                   // the open document among them
     int total_ = 0;
     int done_ = 0;
     int matches_ = 0;

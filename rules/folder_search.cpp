@@ -94,7 +94,7 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
     // A file decodes faithfully or not at all, so the same text in the same
     // format means the same bytes: whatever else changed (its time) is no change.
     if (!read.ok() || read.format != searched.format || qHash(read.text) != searched.textHash) {
-        outcome.reason = QStringLiteral("検索の後で変更されています。");
+        outcome.reason = changedSinceSearchText();
         return outcome;
     }
     SearchOutcome found = SearchOutcome::Done;
@@ -117,4 +117,9 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
     outcome.written = true;
     outcome.replaced = int(matches.size());
     return outcome;
+}
+
+QString changedSinceSearchText()
+{
+    return QStringLiteral("検索の後で変更されています。");
 }

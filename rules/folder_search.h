@@ -49,3 +49,6 @@ struct ReplaceOutcome {
 // changed since, the result cannot be written in its encoding, or the file
 // cannot be written.
 ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& pattern, const QString& replacement);
+
+// The reason a file is skipped that changed after it was searched.
+QString changedSinceSearchText();

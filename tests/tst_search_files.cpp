@@ -214,6 +214,22 @@ private Q_SLOTS:
         QCOMPARE(Form1->editor()->toPlainText().count(SearchWord), 2);
     }
 
+    // A page opened from the results after the search is the open document
+    // when replacing: changed in the editor, not on disk.
+    void replacingInPageOpenedFromResults()
+    {
+        search(SearchWord);
+        activate(row(QStringLiteral("sjis.html"), 0));
+        QVERIFY(Form1->DocumentPath().endsWith(QStringLiteral("sjis.html")));
+        commit(control(QStringLiteral("SearchFilesReplaceText")), QStringLiteral("置換語"));
+        whenModal(then(pressButton(QMessageBox::Ok), [] { whenModal(pressButton(QMessageBox::Ok)); }));
+        click(Form1, "SearchFilesReplaceAll");
+        const SearchPage sjis = searchPages().at(2);
+        QCOMPARE(readBytes(QDir(folder_).filePath(sjis.name)), pageBytes(sjis, SearchWord));
+        QCOMPARE(Form1->editor()->toPlainText().count(QStringLiteral("置換語")), 2);
+        QVERIFY(Form1->Modified());
+    }
+
     // Cancel at the question changes nothing.
     void replacingCancelled()
     {
