@@ -9,6 +9,7 @@
 #include "editor/document.h"
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
+#include "find/find.h"
 #include "insert/message_box.h"
 #include "palettes/body_tab.h"
 #include "palettes/char_tab.h"
@@ -116,6 +117,7 @@ void TForm1::addFeatures()
     new PreviewPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    new Find(area_);
     new EndTagCompletion(RichEdit1);
     new MatchingTag(area_);
     addFileShortcuts();

@@ -3,6 +3,7 @@
 
 #include "editor/document_editor.h"
 #include "insert/message_box.h"
+#include "rules/counts.h"
 
 QString TForm1::SelText() const
 {
@@ -14,9 +15,7 @@ QString TForm1::SelText() const
 bool TForm1::InsertSnippet(const QString& snippet)
 {
     if (!RichEdit1->fits(documentLength(snippet))) {
-        showMessage(this,
-                    QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength),
-                    Caption::InputError);
+        showMessage(this, tooLongForDocumentText(), Caption::InputError);
         return false;
     }
     QTextCursor cursor = RichEdit1->textCursor();

@@ -32,3 +32,8 @@ bool fitsEditor(qint64 fixed, qint64 each, qint64 count)
         return false;
     return each <= 0 || count <= room / each;
 }
+
+QString tooLongForDocumentText()
+{
+    return QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength);
+}

@@ -13,3 +13,6 @@ std::optional<int> naturalNumber(const QString& text);
 // Whether `fixed` characters plus `count` times `each` characters fit into
 // the editor; safe for any count, nothing is multiplied out.
 bool fitsEditor(qint64 fixed, qint64 each, qint64 count);
+
+// What the user is told when a text would take the document past its limit.
+QString tooLongForDocumentText();

@@ -1,0 +1,125 @@
+#include "rules/folder_search.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <algorithm>
+
+namespace {
+
+// A line longer than this shows the stretch around its match.
+constexpr int ShownLineLength = 200;
+
+QString shownLine(QStringView line, int column)
+{
+    if (line.size() <= ShownLineLength)
+        return line.toString();
+    const qsizetype from = qMax(0, column - ShownLineLength / 4);
+    return QStringLiteral("…") + line.mid(from, ShownLineLength).toString() + QStringLiteral("…");
+}
+
+QString oneLine(QString message)
+{
+    return message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList listFiles(const QString& folder, const QString& patterns, const std::atomic_bool* stop)
+{
+    QStringList filters = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (filters.isEmpty())
+        filters << QStringLiteral("*");
+    QStringList files;
+    QDirIterator it(folder, filters, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext() && !(stop && *stop))
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+QList<LineHit> lineHits(const QString& text, const QList<TextMatch>& matches)
+{
+    QList<LineHit> hits;
+    hits.reserve(matches.size());
+    int line = 0;
+    qsizetype lineStart = 0;
+    const auto breakFrom = [&text](qsizetype from) {
+        const qsizetype at = text.indexOf(QLatin1Char('\n'), from);
+        return at < 0 ? text.size() : at;
+    };
+    qsizetype lineEnd = breakFrom(0);
+    for (const TextMatch& match : matches) {
+        while (match.start > lineEnd) {
+            ++line;
+            lineStart = lineEnd + 1;
+            lineEnd = breakFrom(lineStart);
+        }
+        const int column = int(match.start - lineStart);
+        hits.append({ line, column, int(match.length),
+                      shownLine(QStringView(text).mid(lineStart, lineEnd - lineStart), column) });
+    }
+    return hits;
+}
+
+FileHits searchText(const QString& path, const QString& text, const FileFormat& format, const SearchPattern& pattern)
+{
+    FileHits result;
+    result.path = path;
+    result.format = format;
+    result.textHash = qHash(text);
+    SearchOutcome outcome = SearchOutcome::Done;
+    const QList<TextMatch> matches = pattern.all(text, 0, text.size(), &outcome);
+    result.tooSlow = outcome == SearchOutcome::TooSlow;
+    result.hits = lineHits(text, matches);
+    return result;
+}
+
+FileHits searchFile(const QString& path, const SearchPattern& pattern)
+{
+    const ReadResult read = readDocumentFile(path);
+    if (!read.ok()) {
+        FileHits result;
+        result.path = path;
+        result.error = oneLine(read.error);
+        return result;
+    }
+    return searchText(path, read.text, read.format, pattern);
+}
+
+ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& pattern, const QString& replacement)
+{
+    ReplaceOutcome outcome;
+    const ReadResult read = readDocumentFile(searched.path, searched.format.encoding);
+    // A file decodes faithfully or not at all, so the same text in the same
+    // format means the same bytes: whatever else changed (its time) is no change.
+    if (!read.ok() || read.format != searched.format || qHash(read.text) != searched.textHash) {
+        outcome.reason = changedSinceSearchText();
+        return outcome;
+    }
+    SearchOutcome found = SearchOutcome::Done;
+    const QList<TextMatch> matches =
+        pattern.all(read.text, 0, read.text.size(), &found, 0, pattern.options().regex);
+    if (found == SearchOutcome::TooSlow) {
+        outcome.reason = searchTooSlowText();
+        return outcome;
+    }
+    const QString text = replaceMatches(read.text, matches, replacement, pattern.options().regex);
+    if (documentLength(text) > MaxDocumentLength) {
+        outcome.reason = QStringLiteral("置換すると%1文字を超えます。").arg(MaxDocumentLength);
+        return outcome;
+    }
+    const WriteResult written = writeDocumentFile(searched.path, text, read.format);
+    if (!written.ok()) {
+        outcome.reason = oneLine(written.error);
+        return outcome;
+    }
+    outcome.written = true;
+    outcome.replaced = int(matches.size());
+    return outcome;
+}
+
+QString changedSinceSearchText()
+{
+    return QStringLiteral("検索の後で変更されています。");
+}

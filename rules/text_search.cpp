@@ -1,0 +1,220 @@
+#include "rules/text_search.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// A bound on backtracking, so that a pattern such as (a+)+$ gives up instead
+// of holding the window for minutes; about 50 ms of work.
+const QString BacktrackLimit = QStringLiteral("(*LIMIT_MATCH=1000000)");
+
+enum class WordClass { None, Alnum, Hiragana, Katakana, Kanji, FullWidth };
+
+WordClass wordClass(char32_t c)
+{
+    if (c == 0)
+        return WordClass::None;
+    if (c < 0x80) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        return alnum ? WordClass::Alnum : WordClass::None;
+    }
+    if (c >= 0x3041 && c <= 0x309F)
+        return WordClass::Hiragana;
+    if ((c >= 0x30A1 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+        return WordClass::Katakana;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0x20000 && c <= 0x3FFFF) || (c >= 0x3005 && c <= 0x3007))
+        return WordClass::Kanji;
+    if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A))
+        return WordClass::FullWidth;
+    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing ? WordClass::Alnum
+                                                                                        : WordClass::None;
+}
+
+bool startsPair(QStringView text, qsizetype i)
+{
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+// Whether position i falls between the two halves of a surrogate pair.
+bool insidePair(QStringView text, qsizetype i)
+{
+    return i > 0 && i < text.size() && startsPair(text, i - 1);
+}
+
+char32_t codePointAt(QStringView text, qsizetype i)
+{
+    if (i >= text.size())
+        return 0;
+    return startsPair(text, i) ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+}
+
+char32_t codePointBefore(QStringView text, qsizetype i)
+{
+    if (i <= 0)
+        return 0;
+    return insidePair(text, i - 1) ? QChar::surrogateToUcs4(text[i - 2], text[i - 1]) : text[i - 1].unicode();
+}
+
+qsizetype step(QStringView text, qsizetype i)
+{
+    return startsPair(text, i) ? i + 2 : i + 1;
+}
+
+} // namespace
+
+bool operator==(const SearchOptions& a, const SearchOptions& b)
+{
+    return a.caseSensitive == b.caseSensitive && a.wholeWord == b.wholeWord && a.regex == b.regex;
+}
+
+bool operator!=(const SearchOptions& a, const SearchOptions& b)
+{
+    return !(a == b);
+}
+
+bool isWordBoundary(char32_t before, char32_t after)
+{
+    const WordClass a = wordClass(before);
+    const WordClass b = wordClass(after);
+    return a == WordClass::None || b == WordClass::None || a != b;
+}
+
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end)
+{
+    if (start == end)
+        return isWordBoundary(codePointBefore(text, start), codePointAt(text, start));
+    return isWordBoundary(codePointBefore(text, start), codePointAt(text, start))
+        && isWordBoundary(codePointBefore(text, end), codePointAt(text, end));
+}
+
+SearchPattern::SearchPattern(const QString& text, const SearchOptions& options)
+    : text_(text)
+    , options_(options)
+{
+    if (!options.regex) {
+        matcher_ = QStringMatcher(text, options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        return;
+    }
+    QRegularExpression::PatternOptions flags =
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
+    if (!options.caseSensitive)
+        flags |= QRegularExpression::CaseInsensitiveOption;
+    regex_ = QRegularExpression(BacktrackLimit + text, flags);
+    if (!regex_.isValid())
+        error_ = regex_.errorString();
+}
+
+TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome) const
+{
+    if (outcome)
+        *outcome = SearchOutcome::Done;
+    TextMatch none;
+    none.length = -1;
+    if (text_.isEmpty() || !isValid())
+        return none;
+    to = qMin(to, text.size());
+    if (insidePair(text, from))
+        ++from;
+    while (from <= to) {
+        TextMatch found;
+        if (options_.regex) {
+            const QRegularExpressionMatch m = regex_.match(text, from);
+            if (!m.isValid()) {
+                if (outcome)
+                    *outcome = SearchOutcome::TooSlow;
+                return none;
+            }
+            if (!m.hasMatch())
+                return none;
+            found.start = m.capturedStart();
+            found.length = m.capturedLength();
+            found.captures = m.capturedTexts();
+        } else {
+            found.start = matcher_.indexIn(text, from);
+            if (found.start < 0)
+                return none;
+            found.length = text_.size();
+        }
+        if (found.end() > to)
+            return none;
+        const bool splits = insidePair(text, found.start) || insidePair(text, found.end());
+        if (!splits && (!options_.wholeWord || isWholeWord(text, found.start, found.end())))
+            return found;
+        from = step(text, found.start);
+    }
+    return none;
+}
+
+QList<TextMatch> SearchPattern::all(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
+                                    qint64 budgetMs, bool withCaptures) const
+{
+    if (outcome)
+        *outcome = SearchOutcome::Done;
+    QList<TextMatch> matches;
+    QElapsedTimer clock;
+    clock.start();
+    to = qMin(to, text.size());
+    while (from <= to) {
+        SearchOutcome found = SearchOutcome::Done;
+        TextMatch match = next(text, from, to, &found);
+        if (found == SearchOutcome::TooSlow || (budgetMs > 0 && clock.elapsed() > budgetMs)) {
+            if (outcome)
+                *outcome = SearchOutcome::TooSlow;
+            return matches;
+        }
+        if (match.length < 0)
+            break;
+        from = match.length > 0 ? match.end() : step(text, match.start);
+        if (!withCaptures)
+            match.captures.clear();
+        matches.append(std::move(match));
+    }
+    return matches;
+}
+
+QString expandReplacement(const QString& replacement, const TextMatch& match, bool regex)
+{
+    if (!regex || !replacement.contains(QLatin1Char('\\')))
+        return replacement;
+    QString result;
+    result.reserve(replacement.size());
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement.at(i);
+        const QChar following = i + 1 < replacement.size() ? replacement.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\') && following >= QLatin1Char('1') && following <= QLatin1Char('9')) {
+            result += match.captures.value(following.unicode() - '0');
+            ++i;
+        } else if (c == QLatin1Char('\\') && following == QLatin1Char('\\')) {
+            result += c;
+            ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString replaceMatches(QStringView text, const QList<TextMatch>& matches, const QString& replacement, bool regex)
+{
+    QString result;
+    result.reserve(text.size() + matches.size() * (replacement.size() + 1));
+    qsizetype kept = 0;
+    for (const TextMatch& match : matches) {
+        result += text.mid(kept, match.start - kept);
+        result += expandReplacement(replacement, match, regex);
+        kept = match.end();
+    }
+    result += text.mid(kept);
+    return result;
+}
+
+QString brokenPatternText(const QString& reason)
+{
+    return QStringLiteral("正規表現が正しくありません: %1").arg(reason);
+}
+
+QString searchTooSlowText()
+{
+    return QStringLiteral("検索に時間がかかりすぎています");
+}

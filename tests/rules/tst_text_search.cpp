@@ -1,0 +1,204 @@
+#include <QtTest>
+
+#include "rules/text_search.h"
+
+// Finding with the case, whole-word and regular-expression options, the
+// Japanese word boundary, and replacing what was found.
+class TextSearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matches_data();
+    void matches();
+    void wordBoundary_data();
+    void wordBoundary();
+    void replace_data();
+    void replace();
+    void brokenPattern();
+    void runawayPatternGivesUp();
+    void range();
+};
+
+namespace {
+
+// "start:length" for each match, in order.
+QStringList positions(const QList<TextMatch>& matches)
+{
+    QStringList list;
+    for (const TextMatch& match : matches)
+        list << QStringLiteral("%1:%2").arg(match.start).arg(match.length);
+    return list;
+}
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+void TextSearchTest::matches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList none;
+    QTest::newRow("case ignored") << "Table table TABLE" << "table" << false << false << false
+                                  << QStringList { "0:5", "6:5", "12:5" };
+    QTest::newRow("case kept") << "Table table TABLE" << "table" << true << false << false << QStringList { "6:5" };
+    QTest::newRow("no match") << "<P>text</P>" << "div" << false << false << false << none;
+    QTest::newRow("overlapping text, one match each") << "aaaa" << "aa" << false << false << false
+                                                      << QStringList { "0:2", "2:2" };
+    QTest::newRow("whole word among ASCII") << "HTML HTMLs xHTML HTML" << "HTML" << true << true << false
+                                            << QStringList { "0:4", "17:4" };
+    QTest::newRow("whole word before kana") << u("HTMLを使う") << "HTML" << true << true << false
+                                            << QStringList { "0:4" };
+    QTest::newRow("whole word after kanji") << u("新しいHTML") << "HTML" << true << true << false
+                                            << QStringList { "3:4" };
+    QTest::newRow("not whole with letters after") << u("HTMLsを使う") << "HTML" << true << true << false << none;
+    QTest::newRow("Japanese word between scripts") << u("日本語を話す日本語") << u("日本語") << true << true << false
+                                                   << QStringList { "0:3", "6:3" };
+    QTest::newRow("kanji inside kanji is no word") << u("全日本語") << u("日本語") << true << true << false << none;
+    QTest::newRow("full-width next to ASCII") << u("ＨＴＭＬHTML") << "HTML" << true << true << false
+                                              << QStringList { "4:4" };
+    QTest::newRow("underscore joins a word") << "a_id id" << "id" << true << true << false << QStringList { "5:2" };
+    QTest::newRow("regex ignores case") << "<td><TD>" << "<t(d)>" << false << false << true
+                                        << QStringList { "0:4", "4:4" };
+    QTest::newRow("regex keeps case") << "<td><TD>" << "<T(D)>" << true << false << true << QStringList { "4:4" };
+    QTest::newRow("regex whole word") << u("id1を idx") << "id[0-9a-z]*" << true << true << true
+                                      << QStringList { "0:3", "5:3" };
+    QTest::newRow("regex whole word retries inside") << "xab ab" << "ab" << true << true << true
+                                                     << QStringList { "4:2" };
+    QTest::newRow("line break is \\n") << "a\nb" << "a\\nb" << true << false << true << QStringList { "0:3" };
+    // As in PCRE, ^ does not match after a final line break.
+    QTest::newRow("^ once per line") << "ab\ncd\n" << "^" << true << false << true
+                                     << QStringList { "0:0", "3:0" };
+    QTest::newRow("empty matches everywhere") << "ab" << "x*" << true << false << true
+                                              << QStringList { "0:0", "1:0", "2:0" };
+    QTest::newRow("empty match steps over a pair") << u("a😀") << "x*" << true << false << true
+                                                   << QStringList { "0:0", "1:0", "3:0" };
+    QTest::newRow("unicode classes") << u("é1") << "\\w+" << true << false << true << QStringList { "0:2" };
+    // The second half of 😀 (U+D83D U+DE00) alone never matches inside the pair.
+    QTest::newRow("no match inside a pair") << u("😀") + QChar(0xDE00) << QString(QChar(0xDE00)) << true << false
+                                            << false << QStringList { "2:1" };
+}
+
+void TextSearchTest::matches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, regex);
+    QFETCH(QStringList, expected);
+    const SearchPattern search(pattern, SearchOptions { caseSensitive, wholeWord, regex });
+    QVERIFY(search.isValid());
+    QCOMPARE(positions(search.all(text, 0, text.size())), expected);
+    const TextMatch first = search.next(text, 0, text.size());
+    QCOMPARE(first.length < 0 ? QStringList() : positions({ first }), expected.mid(0, 1));
+}
+
+void TextSearchTest::wordBoundary_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<bool>("boundary");
+    QTest::newRow("two ASCII letters") << "ab" << false;
+    QTest::newRow("letter and digit") << "a1" << false;
+    QTest::newRow("letter and space") << "a " << true;
+    QTest::newRow("letter and punctuation") << "a<" << true;
+    QTest::newRow("letter and hiragana") << u("aを") << true;
+    QTest::newRow("digit and katakana") << u("1カ") << true;
+    QTest::newRow("letter and kanji") << u("a字") << true;
+    QTest::newRow("letter and full-width letter") << u("aａ") << true;
+    QTest::newRow("two kanji") << u("日本") << false;
+    QTest::newRow("kanji and hiragana") << u("語を") << true;
+    QTest::newRow("two hiragana") << u("をを") << false;
+    QTest::newRow("katakana and long vowel mark") << u("カー") << false;
+    QTest::newRow("half-width katakana") << u("ｶﾀ") << false;
+    QTest::newRow("iteration mark after kanji") << u("人々") << false;
+    QTest::newRow("kanji outside the BMP") << u("𠮷野") << false;
+    QTest::newRow("accented Latin letters") << u("éa") << false;
+}
+
+void TextSearchTest::wordBoundary()
+{
+    QFETCH(QString, pair);
+    QFETCH(bool, boundary);
+    const QList<uint> points = pair.toUcs4();
+    QCOMPARE(points.size(), 2);
+    QCOMPARE(isWordBoundary(points[0], points[1]), boundary);
+    QCOMPARE(isWordBoundary(points[1], points[0]), boundary);
+    QVERIFY(isWordBoundary(0, points[0]));
+}
+
+void TextSearchTest::replace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "a.b.c" << "." << false << "\\1" << "a\\1b\\1c";
+    QTest::newRow("groups swapped") << "<b>x</b>" << "<(/?)(b)>" << true << "<\\1\\2\\2>" << "<bb>x</bb>";
+    QTest::newRow("all nine groups") << "abcdefghi" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)" << true
+                                     << "\\9\\8\\7\\6\\5\\4\\3\\2\\1" << "ihgfedcba";
+    QTest::newRow("backslash") << "a/b" << "/" << true << "\\\\" << "a\\b";
+    QTest::newRow("escaped group number") << "x" << "(x)" << true << "\\\\1" << "\\1";
+    QTest::newRow("missing group is empty") << "x" << "x" << true << "[\\1]" << "[]";
+    QTest::newRow("other escapes kept") << "x" << "x" << true << "\\t\\" << "\\t\\";
+    QTest::newRow("line starts") << "a\nb" << "^" << true << "> " << "> a\n> b";
+    QTest::newRow("empty match between letters") << "ab" << "x*" << true << "-" << "-a-b-";
+    QTest::newRow("Japanese") << u("日本語の文書") << u("文書") << false << u("ページ") << u("日本語のページ");
+}
+
+void TextSearchTest::replace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, regex);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    const SearchPattern search(pattern, SearchOptions { true, false, regex });
+    const QList<TextMatch> found = search.all(text, 0, text.size(), nullptr, 0, true);
+    QCOMPARE(replaceMatches(text, found, replacement, regex), expected);
+}
+
+void TextSearchTest::brokenPattern()
+{
+    const SearchPattern search(QStringLiteral("(ab"), SearchOptions { false, false, true });
+    QVERIFY(!search.isValid());
+    QVERIFY(!search.error().isEmpty());
+    QVERIFY(search.all(QStringLiteral("(ab"), 0, 3).isEmpty());
+    QVERIFY(search.next(QStringLiteral("(ab"), 0, 3).length < 0);
+    QVERIFY(brokenPatternText(search.error()).startsWith(u("正規表現が正しくありません: ")));
+    // The same text as plain words is fine.
+    QCOMPARE(SearchPattern(QStringLiteral("(ab"), SearchOptions {}).all(QStringLiteral("x(ab"), 0, 4).size(), 1);
+}
+
+void TextSearchTest::runawayPatternGivesUp()
+{
+    const QString text = QString(30000, QLatin1Char('a')) + QLatin1Char('b');
+    const SearchPattern search(QStringLiteral("(a+)+$"), SearchOptions { true, false, true });
+    SearchOutcome outcome = SearchOutcome::Done;
+    QVERIFY(search.all(text, 0, text.size(), &outcome).isEmpty());
+    QCOMPARE(outcome, SearchOutcome::TooSlow);
+    search.next(text, 0, text.size(), &outcome);
+    QCOMPARE(outcome, SearchOutcome::TooSlow);
+}
+
+// A range keeps matches inside it whole, and a match starts at `from` at the earliest.
+void TextSearchTest::range()
+{
+    const QString text = QStringLiteral("ab ab ab ab");
+    const SearchPattern search(QStringLiteral("ab"), SearchOptions {});
+    QCOMPARE(positions(search.all(text, 3, 8)), (QStringList { "3:2", "6:2" }));
+    QCOMPARE(positions(search.all(text, 4, 7)), QStringList());
+    QCOMPARE(search.next(text, 4, text.size()).start, 6);
+}
+
+QTEST_GUILESS_MAIN(TextSearchTest)
+#include "tst_text_search.moc"
