@@ -152,7 +152,7 @@ void FindBar::close()
 {
     hide();
     recount_->stop();
-    editor_->setExtraSelections({});
+    editor_->setMarks(this, {});
     editor_->setFocus();
 }
 
@@ -236,7 +236,7 @@ void FindBar::refresh()
     const SearchPattern& search = pattern();
     if (search.isEmpty() || !search.isValid()) {
         count_->clear();
-        editor_->setExtraSelections({});
+        editor_->setMarks(this, {});
         if (!search.isValid())
             say(brokenPatternText(search.error()));
         return;
@@ -267,7 +267,7 @@ void FindBar::markVisible()
         mark.cursor.setPosition(int(match->end()), QTextCursor::KeepAnchor);
         marks.append(mark);
     }
-    editor_->setExtraSelections(marks);
+    editor_->setMarks(this, marks);
 }
 
 bool FindBar::searchable()
