@@ -1,0 +1,6 @@
+#include "rules/own_checks.h"
+
+QList<CheckFinding> ownFindings(const PageToCheck&)
+{
+    return {};
+}
