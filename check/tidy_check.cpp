@@ -12,6 +12,11 @@
 
 namespace {
 
+struct Collected {
+    QList<CheckFinding> findings;
+    QStringList unknownElements;  // "<bold>"
+};
+
 QString argumentText(TidyMessage message, TidyMessageArgument* argument)
 {
     switch (tidyGetArgType(message, argument)) {
@@ -37,13 +42,19 @@ Bool TIDY_CALL takeMessage(TidyMessage message)
     }
     if (isTidyNoise(key, arguments))
         return no;
-    auto* findings = static_cast<QList<CheckFinding>*>(tidyGetAppData(tidyGetMessageDoc(message)));
+    auto* collected = static_cast<Collected*>(tidyGetAppData(tidyGetMessageDoc(message)));
+    // An unknown element is one fault, not three: it, and its start and end tag dropped.
+    if (key == "UNKNOWN_ELEMENT" && !arguments.isEmpty())
+        collected->unknownElements.append(arguments.first());
+    if (key == "DISCARDING_UNEXPECTED" && !arguments.isEmpty()
+        && collected->unknownElements.contains(QString(arguments.first()).remove(QLatin1Char('/'))))
+        return no;
     CheckFinding finding;
     finding.line = tidyGetMessageLine(message);
     finding.column = qMax(1, tidyGetMessageColumn(message));
     finding.kind = level >= TidyError ? FindingKind::Error : FindingKind::Warning;
     finding.message = tidyMessageText(key, arguments, QString::fromUtf8(tidyGetMessage(message)));
-    findings->append(finding);
+    collected->findings.append(finding);
     return no;  // nothing goes to tidy's own error output
 }
 
@@ -53,11 +64,11 @@ QList<CheckFinding> tidyFindings(QStringView text)
 {
     static QMutex oneAtATime;
     QByteArray utf8 = text.toUtf8();
-    QList<CheckFinding> findings;
+    Collected collected;
 
     QMutexLocker locker(&oneAtATime);
     TidyDoc doc = tidyCreate();
-    tidySetAppData(doc, &findings);
+    tidySetAppData(doc, &collected);
     tidySetMessageCallback(doc, takeMessage);
     tidySetCharEncoding(doc, "utf8");
     tidyOptSetInt(doc, TidyShowErrors, INT_MAX);  // all of them, not the first six
@@ -75,5 +86,5 @@ QList<CheckFinding> tidyFindings(QStringView text)
     tidyBufDetach(&input);
     tidyBufFree(&errors);
     tidyRelease(doc);
-    return findings;
+    return collected.findings;
 }

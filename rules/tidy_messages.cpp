@@ -30,6 +30,7 @@ const Noise noiseTable[] = {
     {"TRIM_EMPTY_ELEMENT", nullptr, "about tidy's own clean-up; an empty <B></B> harms no page"},
     {"MOVED_STYLE_TO_HEAD", nullptr, "about tidy's own clean-up; browsers apply a STYLE in the body"},
     {"PREVIOUS_LOCATION", nullptr, "only points back at the element the message before names"},
+    {"MALFORMED_COMMENT_EOS", nullptr, "pelto's own check names the comment never closed, at its start"},
 };
 
 constexpr int noiseCount = int(sizeof noiseTable / sizeof noiseTable[0]);
@@ -57,7 +58,7 @@ struct Translation {
 const Translation translationTable[] = {
     {"MISSING_ENDTAG_FOR", "</%1> がありません"},
     {"MISSING_ENDTAG_BEFORE", "%2 の前に </%1> がありません"},
-    {"NON_MATCHING_ENDTAG", "終了タグが合いません: %1 を </%2> として読みます"},
+    {"NON_MATCHING_ENDTAG", "終了タグ </%1> が開始タグと合いません"},
     {"DISCARDING_UNEXPECTED", "ここにあるはずのない %1 を無視します"},
     {"MISSING_STARTTAG", "<%1> がありません"},
     {"COERCE_TO_ENDTAG", "<%1> は </%2> の誤りのようです"},
@@ -68,6 +69,7 @@ const Translation translationTable[] = {
     {"PROPRIETARY_ELEMENT", "%1 は HTML にないタグです"},
     {"PROPRIETARY_ATTRIBUTE", "%1 の属性 \"%2\" は HTML にありません"},
     {"REPEATED_ATTRIBUTE", "%1 の属性 \"%3\" が重複しています (値 \"%2\" は使われません)"},
+    {"INVALID_ATTRIBUTE", "%1 の属性名 \"%2\" は使えません"},
     {"JOINING_ATTRIBUTE", "%1 の属性 \"%2\" が重複しています"},
     {"BAD_ATTRIBUTE_VALUE", "%1 の属性 \"%2\" の値 \"%3\" が正しくありません"},
     {"BAD_ATTRIBUTE_VALUE_REPLACED", "%1 の属性 \"%2\" の値 \"%3\" が正しくありません"},

@@ -117,7 +117,7 @@ private Q_SLOTS:
     void toggles()
     {
         showWindow();
-        setEditor(Head + "<P>a\u3000b</P>" + Tail);
+        setEditor("[]" + Head + "<P>a\u3000b</P>" + Tail);
         pressF9();
         QVERIFY(control(QStringLiteral("CheckPane"))->isVisible());
         QVERIFY(statusButton()->isVisible());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(statusButton()->isVisible());
         QVERIFY(!control<QAction>(QStringLiteral("CheckToggle"))->isChecked());
 
-        setEditor(Head + "<P><BOLD>x</BOLD>\n<P\u3000ALIGN=right>y</P>" + Tail);
+        setEditor("[]" + Head + "<P><BOLD>x</BOLD>\n<P\u3000ALIGN=right>y</P>" + Tail);
         QSignalSpy shown(checkPane(), &CheckPane::findingsShown);
         clickButton(statusButton());
         QVERIFY(control(QStringLiteral("CheckPane"))->isVisible());
@@ -151,18 +151,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, withEnter);
         showWindow();
-        setEditor(Head + "<P>\t\U0002000B\t<BOLD>x</BOLD>\n\t\U0002000B<IMG\u3000SRC=\"a.gif\" ALT=\"\"></P>" + Tail);
+        setEditor("[]" + Head + "<P>\t\U0002000B\t<BOLD>x</BOLD>\n\t\U0002000B<IMG\u3000SRC=\"a.gif\" ALT=\"\"></P>" + Tail);
         pressF9();
         QTreeWidgetItem* row = rowWith(FullWidthSpace);
         QVERIFY2(row, qPrintable(rows().join('\n')));
         QCOMPARE(row->text(0), QStringLiteral("行 8, 列 7"));
         const QRect rect = problems()->visualItemRect(row);
-        if (withEnter) {
-            QTest::mouseClick(problems()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(problems()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(problems()->currentItem(), row);
+        QVERIFY(!Form1->editor()->hasFocus());
+        if (withEnter)
             QTest::keyClick(problems(), Qt::Key_Return);
-        } else {
+        else  // the second press of a double-click
             QTest::mouseDClick(problems()->viewport(), Qt::LeftButton, {}, rect.center());
-        }
         QTRY_VERIFY(Form1->editor()->hasFocus());
         const QTextCursor caret = Form1->editor()->textCursor();
         QCOMPARE(caret.blockNumber(), 7);

@@ -31,12 +31,14 @@ QString palettePage(const QString& bodyTag, const QString& body)
         + bodyTag + QLatin1Char('\n') + body + QStringLiteral("\n</BODY>\n</HTML>\n");
 }
 
-QString text(const QList<CheckFinding>& findings)
+QStringList lines(const QList<CheckFinding>& findings)
 {
     QStringList lines;
-    for (const CheckFinding& f : findings)
-        lines << QStringLiteral("%1:%2 %3 %4").arg(f.line).arg(f.column).arg(f.kind == FindingKind::Error ? "E" : "W", f.message);
-    return lines.join(QLatin1Char('\n'));
+    for (const CheckFinding& f : findings) {
+        const QString kind = f.kind == FindingKind::Error ? QStringLiteral("E") : QStringLiteral("W");
+        lines << QStringLiteral("%1:%2 %3 %4").arg(f.line).arg(f.column).arg(kind, f.message);
+    }
+    return lines;
 }
 
 } // namespace
@@ -56,80 +58,87 @@ private Q_SLOTS:
         writeBytes(site.filePath(QStringLiteral("next.html")), "<P>x");
     }
 
-    // One fault per page: exactly one finding, at the fault's first character.
+    // One fault per page: its findings ("line:column E|W message"), the
+    // first at the fault's first character. Where tidy too sees a fault of
+    // pelto's own checks, its rows stand beside.
     void oneFault_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("inSite");  // the document is a file in `site`
-        QTest::addColumn<int>("line");
-        QTest::addColumn<int>("column");
-        QTest::addColumn<bool>("error");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("expected");
 
         // pelto's own checks
         QTest::newRow("full-width space after the tag name")
-            << page("<P>a<IMG\u3000SRC=\"a.gif\" ALT=\"a\"></P>") << false << 6 << 9 << true
-            << "タグの中に全角スペースがあります";
+            << page("<P>a<IMG\u3000SRC=\"a.gif\" ALT=\"a\"></P>") << false
+            << QStringList{"7:9 E タグの中に全角スペースがあります"};
         QTest::newRow("full-width space between attributes")
-            << page("<P><IMG SRC=\"a.gif\"\u3000ALT=\"a\"></P>") << false << 6 << 20 << true
-            << "タグの中に全角スペースがあります";
+            << page("<P><IMG SRC=\"a.gif\"\u3000ALT=\"a\"></P>") << false
+            << QStringList{"7:4 W <img> の属性名 \"\u3000alt\" は使えません",
+                           "7:4 W <img> に \"alt\" 属性がありません", "7:20 E タグの中に全角スペースがあります"};
         QTest::newRow("full-width brackets as a tag")
-            << page("<P>a\uFF1CB\uFF1Ebold</P>") << false << 6 << 5 << true << "全角の括弧はタグになりません: \uFF1CB\uFF1E";
+            << page("<P>a\uFF1CB\uFF1Ebold</P>") << false << QStringList{"7:5 E 全角の括弧はタグになりません: \uFF1CB\uFF1E"};
         QTest::newRow("full-width brackets as an end tag, full-width letters")
-            << page("<P>a\uFF1C/\uFF22\uFF1E</P>") << false << 6 << 5 << true
-            << "全角の括弧はタグになりません: \uFF1C/\uFF22\uFF1E";
+            << page("<P>a\uFF1C/\uFF22\uFF1E</P>") << false
+            << QStringList{"7:5 E 全角の括弧はタグになりません: \uFF1C/\uFF22\uFF1E"};
         QTest::newRow("typographic quotes around a value")
-            << page("<P><A HREF=\u201Dnext.html\u201D>x</A></P>") << false << 6 << 12 << true
-            << "属性値の引用符が全角です: \u201D";
+            << page("<P><A HREF=\u201Dnext.html\u201D>x</A></P>") << false
+            << QStringList{"7:12 E 属性値の引用符が全角です: \u201D"};
         QTest::newRow("missing local image")
-            << page("<P><IMG src=\"img/none.gif\" alt=\"\"></P>") << true << 6 << 14 << true
-            << "ファイルがありません: img/none.gif";
+            << page("<P><IMG src=\"img/none.gif\" alt=\"\"></P>") << true
+            << QStringList{"7:14 E ファイルがありません: img/none.gif"};
         QTest::newRow("local link in another letter case")
-            << page("<P><IMG src=\"IMG/photo.gif\" alt=\"\"></P>") << true << 6 << 14 << false
-            << "大文字小文字が違います: IMG/photo.gif (実際は img/Photo.gif)";
+            << page("<P><A href=\"IMG/photo.gif#top\">x</A> <A href=\"./next.html\">y</A></P>") << true
+            << QStringList{"7:13 W 大文字小文字が違います: IMG/photo.gif#top (実際は img/Photo.gif)"};
         QTest::newRow("comment never closed")
-            << page("<P>a</P>\n<!-- note\n<P>b</P>") << false << 7 << 1 << true << "コメントが閉じられていません";
+            << page("<P>a</P>\n<!-- note\n<P>b</P>") << false << QStringList{"8:1 E コメントが閉じられていません"};
 
         // libtidy, in Japanese
-        QTest::newRow("unclosed element")
-            << page("<P><B>bold</P>") << false << 6 << 4 << false << "</b> がありません";
-        QTest::newRow("mismatched end tags")
-            << page("<P><B><I>x</B></I></P>") << false << 6 << 11 << false << "終了タグが合いません: b を </b> として読みます";
-        QTest::newRow("unknown tag")
-            << page("<P><BOLD>x</BOLD></P>") << false << 6 << 4 << true << "<bold> は知られていないタグです";
-        QTest::newRow("unknown attribute")
-            << page("<P ZORK=\"1\">x</P>") << false << 6 << 1 << false << "<p> の属性 \"zork\" は HTML にありません";
+        QTest::newRow("unclosed element") << page("<P><B>bold</P>") << false
+                                          << QStringList{"7:4 W </p> の前に </b> がありません"};
+        QTest::newRow("end tags in the wrong order")
+            << page("<P><B><I>x</B></I></P>") << false
+            << QStringList{"7:7 W 終了タグ </b> が開始タグと合いません", "7:15 W <i> を補って読みます"};
+        QTest::newRow("unknown tag") << page("<P><BOLD>x</BOLD></P>") << false
+                                     << QStringList{"7:4 E <bold> は知られていないタグです"};
+        QTest::newRow("unknown attribute") << page("<P ZORK=\"1\">x</P>") << false
+                                           << QStringList{"7:1 W <p> の属性 \"zork\" は HTML にありません"};
         QTest::newRow("repeated attribute")
-            << page("<P><A href=\"a.html\" href=\"b.html\">x</A></P>") << false << 6 << 4 << false
-            << "<a> の属性 \"href\" が重複しています (値 \"a.html\" は使われません)";
+            << page("<P><A href=\"a.html\" href=\"b.html\">x</A></P>") << false
+            << QStringList{"7:4 W <a> の属性 \"href\" が重複しています (値 \"a.html\" は使われません)"};
         QTest::newRow("& that is no entity")
-            << page("<P>Q&A</P>") << false << 6 << 5 << false << "& が文字参照になっていません: &A (& は &amp; と書きます)";
-        QTest::newRow("missing alt")
-            << page("<P><IMG src=\"a.gif\"></P>") << false << 6 << 4 << false << "<img> に \"alt\" 属性がありません";
+            << page("<P>Q&A</P>") << false << QStringList{"7:5 W & が文字参照になっていません: &A (& は &amp; と書きます)"};
+        QTest::newRow("missing alt") << page("<P><IMG src=\"a.gif\"></P>") << false
+                                     << QStringList{"7:4 W <img> に \"alt\" 属性がありません"};
         QTest::newRow("missing title")
-            << QString(Doctype + "<HTML>\n<HEAD>\n</HEAD>\n<BODY>\n<P>x</P>\n</BODY>\n</HTML>\n") << false << 3 << 1 << false
-            << "<TITLE> がありません";
-        QTest::newRow("end tag with nothing to close")
-            << page("<P>x</P></DIV>") << false << 6 << 9 << false << "ここにあるはずのない </div> を無視します";
-        QTest::newRow("entity without semicolon")
-            << page("<P>&copy 2026</P>") << false << 6 << 4 << false << "文字参照 &copy が ; で終わっていません";
+            << QString(Doctype + "<HTML>\n<HEAD>\n</HEAD>\n<BODY>\n<P>x</P>\n</BODY>\n</HTML>\n") << false
+            << QStringList{"3:1 W <TITLE> がありません"};
+        QTest::newRow("end tag with nothing to close") << page("<P>x</P></DIV>") << false
+                                                       << QStringList{"7:9 W ここにあるはずのない </div> を無視します"};
+        QTest::newRow("entity without semicolon") << page("<P>&copy 2026</P>") << false
+                                                  << QStringList{"7:4 W 文字参照 &copy が ; で終わっていません"};
     }
 
     void oneFault()
     {
         QFETCH(QString, text);
         QFETCH(bool, inSite);
-        QFETCH(int, line);
-        QFETCH(int, column);
-        QFETCH(bool, error);
-        QFETCH(QString, message);
+        QFETCH(QStringList, expected);
         PageToCheck checked;
         checked.text = text;
         if (inSite)
             checked.folder = site.path();
-        const QList<CheckFinding> findings = checkHtml(checked);
-        const CheckFinding expected{line, column, error ? FindingKind::Error : FindingKind::Warning, message};
-        QVERIFY2(findings == QList<CheckFinding>{expected}, qPrintable(::text(findings)));
+        QCOMPARE(lines(checkHtml(checked)), expected);
+    }
+
+    // The declaration's row stands where the page names its charset.
+    void declarationOtherThanSaved()
+    {
+        PageToCheck checked;
+        checked.text = QStringLiteral("<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">\n"
+                                      "<TITLE>t</TITLE>\n</HEAD>\n<BODY>\n<P>x</P>\n</BODY>\n</HTML>\n");
+        checked.declaration = QStringLiteral("EUC-JP");
+        checked.declarationNote = QStringLiteral("宣言と保存が違います");
+        QCOMPARE(lines(checkHtml(checked)), QStringList{"3:53 W 宣言と保存が違います"});
     }
 
     // Pages with nothing wrong: what tidy says about them anyway is noise.
@@ -167,8 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         PageToCheck checked;
         checked.text = text;
-        const QList<CheckFinding> findings = checkHtml(checked);
-        QVERIFY2(findings.isEmpty(), qPrintable(::text(findings)));
+        QCOMPARE(lines(checkHtml(checked)), QStringList());
     }
 };
 
