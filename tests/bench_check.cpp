@@ -9,6 +9,7 @@
 #include "check/html_check.h"
 #include "common/large_document.h"
 #include "editor/document_editor.h"
+#include "support/typing_burst.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr int Rounds = 9;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 // Processor time of this thread only: the check's own thread is not what
 // a typist waits for.
@@ -66,44 +61,6 @@ void tidyAlone(const QByteArray& utf8)
     tidyRunDiagnostics(doc);
     tidyBufFree(&errors);
     tidyRelease(doc);
-}
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// A burst of typing, each key drawn before the next, with pauses past the
-// check's delay now and then, so that checks start while typing goes on.
-void type(QPlainTextEdit* editor)
-{
-    PaintCounter counter;
-    editor->viewport()->installEventFilter(&counter);
-    QTimer wake;  // ends a wait even when nothing is drawn
-    wake.start(50);
-    for (int i = 0; i < 40; ++i) {
-        const int before = counter.paints;
-        QTest::keyClick(editor, Qt::Key_A);
-        QElapsedTimer waited;
-        waited.start();
-        const int wait = i % 10 == 9 ? CheckPane::CheckDelayMs + 100 : 0;
-        while ((counter.paints == before && waited.elapsed() < 500) || waited.elapsed() < wait)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
-void caretToMiddle(QPlainTextEdit* editor)
-{
-    QTextCursor cursor(editor->document()->findBlockByNumber(5000));
-    editor->setTextCursor(cursor);
-    editor->centerCursor();
 }
 
 } // namespace
@@ -182,11 +139,11 @@ private Q_SLOTS:
             pane->setShown(true);
             caretToMiddle(Form1->editor());
             QCoreApplication::processEvents();
-            shown << threadTime([] { type(Form1->editor()); });
+            shown << threadTime([] { typeBurst(Form1->editor(), 40, 10, CheckPane::CheckDelayMs + 100); });
             pane->setShown(false);
             caretToMiddle(Form1->editor());
             QCoreApplication::processEvents();
-            hidden << threadTime([] { type(Form1->editor()); });
+            hidden << threadTime([] { typeBurst(Form1->editor(), 40, 10, CheckPane::CheckDelayMs + 100); });
         }
         const double s = median(shown), h = median(hidden);
         qInfo("typing 40 keys with pauses, processor time of the UI thread, median of %d: pane shown %.1f ms, "
