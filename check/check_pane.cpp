@@ -150,6 +150,7 @@ void CheckPane::checkNow()
         page.declarationNote = declarationNote(declared.name, saved);
     }
     checkedRevision_ = revision_;
+    again_ = false;
     runner_->run(page, revision_);
 }
 

@@ -11,6 +11,7 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,6 +193,37 @@ private Q_SLOTS:
         QVERIFY(!problems()->isEnabled());
         QVERIFY(shown.wait());
         QCOMPARE(rows(), QStringList{"行 9, 列 4 | エラー | " + UnknownTag});
+    }
+
+    // What checks read besides the text counts too: converting the next
+    // save to another encoding than the page declares gives the status
+    // bar's note as a row, at the declaration; moving the file to where
+    // its picture is drops the missing-file row.
+    void encodingAndFolderRecheck()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("site")));
+        writeBytes(dir.filePath(QStringLiteral("site/a.gif")), "GIF89a");
+        showWindow();
+        Document* document = Form1->editorArea()->document();
+        document->replace(QStringLiteral("<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=Shift_JIS\">\n"
+                                         "<TITLE>t</TITLE>\n</HEAD>\n<BODY>\n<IMG src=\"a.gif\" alt=\"\">\n</BODY>\n</HTML>\n"),
+                          FileFormat(), dir.filePath(QStringLiteral("page.html")));
+        pressF9();
+        QCOMPARE(rows(), QStringList{"行 7, 列 11 | エラー | ファイルがありません: a.gif"});
+
+        QSignalSpy shown(checkPane(), &CheckPane::findingsShown);
+        document->setFormat(FileFormat{TextEncoding::Utf8, false, LineBreak::CrLf});
+        QVERIFY(shown.wait());
+        QCOMPARE(rows(), (QStringList{"行 3, 列 53 | 警告 | 文書の charset 宣言 (Shift_JIS) が、保存する文字コード (UTF-8) と違います。",
+                                      "行 7, 列 11 | エラー | ファイルがありません: a.gif"}));
+        QCOMPARE(control<QLabel>(QStringLiteral("StatusDeclaration"))->toolTip(), rows().first().section(" | ", 2));
+
+        document->setPath(dir.filePath(QStringLiteral("site/page.html")));
+        QVERIFY(shown.wait());
+        QCOMPARE(rows().size(), 1);
+        QVERIFY(rows().first().startsWith("行 3, 列 53 | 警告"));
     }
 
     void columnsInSavedDocuments_data()
