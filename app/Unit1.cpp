@@ -5,6 +5,7 @@
 #include "app/page_scroller.h"
 #include "app/palette_style.h"
 #include "app/start_document.h"
+#include "check/check_pane.h"
 #include "colouring/html_highlighter.h"
 #include "editor/document.h"
 #include "editor/document_editor.h"
@@ -115,6 +116,7 @@ void TForm1::addFeatures()
     new HtmlHighlighter(RichEdit1);  // owned by the editor's document
     new DocumentStatus(area_);
     new PreviewPane(area_);
+    new CheckPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
     new Find(area_);

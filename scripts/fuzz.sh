@@ -16,7 +16,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${PELTO_FUZZ_BUILD_DIR:-$top/build-fuzz}
 
 # libclang-rt-14-dev holds libFuzzer and the sanitizer runtimes for clang 14.
-"$top/scripts/install_packages.sh" cmake make clang-14 libclang-rt-14-dev qt6-base-dev qt6-svg-dev
+"$top/scripts/install_packages.sh" cmake make clang-14 libclang-rt-14-dev qt6-base-dev qt6-svg-dev \
+  libtidy-dev pkg-config
 cmake -S "$top" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=OFF -DPELTO_FUZZ=ON
 cmake --build "$build_dir" --target fuzz_targets -j"$(nproc)"

@@ -11,7 +11,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${PELTO_TEST_BUILD_DIR:-$top/build-tests}
 
-"$top/scripts/install_packages.sh" cmake make g++ qt6-base-dev python3 \
+"$top/scripts/install_packages.sh" cmake make g++ qt6-base-dev libtidy-dev pkg-config python3 \
   debian-faq-ja debian-reference-ja nkf uchardet
 if [ -n "${PELTO_ENCODING_CORPUS:-}" ]; then
   corpus=$PELTO_ENCODING_CORPUS

@@ -8,9 +8,10 @@ shift
 top=$(cd "$(dirname "$0")/.." && pwd)
 # qt6-translations-l10n: Qt's own dialogs in Japanese. desktop-file-utils,
 # appstream, dpkg-dev and file: checking the installed files and building the
-# .deb (dpkg-shlibdeps reads the executable's libraries).
+# .deb (dpkg-shlibdeps reads the executable's libraries). libtidy-dev and
+# pkg-config: the HTML check pane.
 "$top/scripts/install_packages.sh" cmake make g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins \
-  qt6-translations-l10n fonts-noto-cjk xvfb x11vnc xauth ccache libxcb-damage0-dev \
+  libtidy-dev pkg-config qt6-translations-l10n fonts-noto-cjk xvfb x11vnc xauth ccache libxcb-damage0-dev \
   desktop-file-utils appstream dpkg-dev file
 cmake -S "$top" -B "$build_dir" "$@"
 cmake --build "$build_dir" -j"$(nproc)"

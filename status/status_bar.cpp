@@ -99,6 +99,11 @@ QString positionText(int line, int column)
     return QStringLiteral("行 %1, 列 %2").arg(line).arg(column);
 }
 
+QString declarationNote(const QString& declared, const QString& saved)
+{
+    return QStringLiteral("文書の charset 宣言 (%1) が、保存する文字コード (%2) と違います。").arg(declared, saved);
+}
+
 DocumentStatus::DocumentStatus(EditorArea* area)
     : QObject(area)
     , area_(area)
@@ -212,8 +217,7 @@ void DocumentStatus::showDeclaration()
     if (!differs)
         return;
     declaration_->setText(QStringLiteral("宣言は %1").arg(declared.name));
-    declaration_->setToolTip(QStringLiteral("文書の charset 宣言 (%1) が、保存する文字コード (%2) と違います。")
-                                 .arg(declared.name, saved));
+    declaration_->setToolTip(declarationNote(declared.name, saved));
 }
 
 void DocumentStatus::reopen(TextEncoding encoding)

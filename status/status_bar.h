@@ -19,6 +19,8 @@ CharsetDeclaration declarationAsSaved(const QTextDocument* document, const FileF
 QString encodingText(TextEncoding encoding, bool byteOrderMark);
 QString lineBreakText(LineBreak lineBreak);
 QString positionText(int line, int column);
+// What the status bar says when the declaration names another encoding.
+QString declarationNote(const QString& declared, const QString& saved);
 
 // The document's items in the window's status bar. From the right: the
 // encoding (`StatusEncoding`, whose menu reopens the file in another encoding

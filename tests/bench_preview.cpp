@@ -9,6 +9,7 @@
 #include "preview/preview_pane.h"
 #include "common/bench_timing.h"
 #include "common/large_document.h"
+#include "support/typing_burst.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -17,52 +18,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
-
 namespace {
 
 constexpr int Rounds = 9;
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// A burst of typing in the middle of the document, each key drawn before the
-// next, as a fast typist's keys arrive; whatever else the event loop does
-// meanwhile (timers, layout) counts too.
-void type(QPlainTextEdit* editor)
-{
-    PaintCounter counter;
-    editor->viewport()->installEventFilter(&counter);
-    QTimer wake;  // ends a wait even when nothing is drawn
-    wake.start(50);
-    for (int i = 0; i < 40; ++i) {
-        const int before = counter.paints;
-        QTest::keyClick(editor, Qt::Key_A);
-        QElapsedTimer waited;
-        waited.start();
-        while (counter.paints == before && waited.elapsed() < 500)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-
-    }
-}
-
-void caretToMiddle(QPlainTextEdit* editor)
-{
-    QTextCursor cursor(editor->document()->findBlockByNumber(5000));
-    editor->setTextCursor(cursor);
-    editor->centerCursor();
-}
 
 } // namespace
 
@@ -100,16 +58,16 @@ private Q_SLOTS:
             pane->setShown(true);
             caretToMiddle(Form1->editor());
             QCoreApplication::processEvents();
-            shown << timed([] { type(Form1->editor()); });
+            shown << timed([] { typeBurst(Form1->editor()); });
             // Hiding also drops the update still waiting.
             pane->setShown(false);
             caretToMiddle(Form1->editor());
             QCoreApplication::processEvents();
-            hidden << timed([] { type(Form1->editor()); });
+            hidden << timed([] { typeBurst(Form1->editor()); });
             bare.activateWindow();
             caretToMiddle(&bare);
             QCoreApplication::processEvents();
-            plain << timed([&bare] { type(&bare); });
+            plain << timed([&bare] { typeBurst(&bare); });
         }
         const double s = median(shown), h = median(hidden), b = median(plain);
         qInfo("typing 40 keys, processor time, median of %d: pane shown %.1f ms, hidden "

@@ -1,0 +1,39 @@
+#include "check/check_runner.h"
+
+#include "check/html_check.h"
+
+#include <QThread>
+
+CheckRunner::CheckRunner(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CheckRunner::~CheckRunner()
+{
+    if (!thread_)
+        return;
+    thread_->quit();
+    thread_->wait();  // a running check ends first; its result goes nowhere
+    delete worker_;
+}
+
+void CheckRunner::run(const PageToCheck& page, int revision)
+{
+    Q_ASSERT(!busy_);
+    if (!thread_) {
+        thread_ = new QThread(this);
+        thread_->setObjectName(QStringLiteral("CheckThread"));
+        worker_ = new QObject;
+        worker_->moveToThread(thread_);
+        thread_->start(QThread::LowPriority);
+    }
+    busy_ = true;
+    QMetaObject::invokeMethod(worker_, [this, page, revision] {
+        const QList<CheckFinding> findings = checkHtml(page);
+        QMetaObject::invokeMethod(this, [this, revision, findings] {
+            busy_ = false;
+            Q_EMIT finished(revision, findings);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}

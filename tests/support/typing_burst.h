@@ -1,0 +1,15 @@
+#pragma once
+#include "common/bench_timing.h"
+
+class QPlainTextEdit;
+
+// What the typing benchmarks share.
+
+// A burst of typing, each key drawn before the next, as a fast typist's keys
+// arrive; whatever else the event loop does meanwhile (timers, layout)
+// happens too. After every `pauseEvery`th key (0: never) it waits `pauseMs`
+// longer, as a typist stops to think.
+void typeBurst(QPlainTextEdit* editor, int keys = 40, int pauseEvery = 0, int pauseMs = 0);
+
+// The caret at the start of line 5001 (of the large document's 10000), in view.
+void caretToMiddle(QPlainTextEdit* editor);
