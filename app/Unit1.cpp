@@ -6,6 +6,7 @@
 #include "app/palette_style.h"
 #include "app/start_document.h"
 #include "colouring/html_highlighter.h"
+#include "comforts/editing_comforts.h"
 #include "editor/document.h"
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
@@ -113,6 +114,10 @@ void TForm1::addFeatures()
     new PreviewPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    new EditingComforts(area_);
+    connect(area_->addCommand(QStringLiteral("ShortcutExit"), QStringLiteral("終了"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [this] { Exit1Click(nullptr); });
 }
 
 TForm1::~TForm1() = default;
@@ -199,6 +204,8 @@ void TForm1::buildPalette()
 
         auto* scroller = new PageScroller(sheet);
         scroller->setObjectName(QLatin1String(page.scroller));
+        if (PageControl1->count() < 3)
+            scroller->setButtonSize(16);  // the first three pages' arrows
 
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);

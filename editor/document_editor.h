@@ -19,6 +19,8 @@ public:
     // Undoes the last change. An undo changes the text, so the document is
     // modified afterwards, also where it is back to the text last saved.
     void undoChange();
+    // Room at the editor's left for a feature's widget (line numbers).
+    void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
