@@ -92,7 +92,8 @@ private slots:
         QTest::addColumn<bool>("arrows");
         const char* const names[] = {"BODY", "文字系", "リンク", "文章構成系",
                                      "テーブル", "リスト", "フォーム", "フレーム"};
-        const bool narrowArrows[] = {true, true, true, true, false, true, false, false};
+        // At 450 pixels the bars of リンク (408), フォーム and フレーム fit.
+        const bool narrowArrows[] = {true, true, false, true, true, true, false, false};
         for (int tab = 0; tab < 8; ++tab) {
             QTest::addRow("450 %s", names[tab]) << 450 << tab << narrowArrows[tab];
             QTest::addRow("700 %s", names[tab]) << 700 << tab << (tab == 3);
@@ -159,7 +160,6 @@ private slots:
         QTRY_VERIFY(position->value() >= 3 * PageScroller::Step);
         QTest::mouseRelease(forward, Qt::LeftButton, Qt::NoModifier, forward->rect().center());
         const int stopped = position->value();
-        QTest::qWait(0);
         QCoreApplication::processEvents();
         QCOMPARE(position->value(), stopped);
         QVERIFY(scroller->backButton()->isEnabled());

@@ -109,8 +109,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString base = QStringLiteral("<BASE href=\"file:///d/\">");
         const QChar br = QChar::ParagraphSeparator;
-        QTest::newRow("after HEAD") << QString(u"<HTML>" + br + "<HEAD>" + br + "<TITLE>")
-                                    << QString(u"<HTML>" + br + "<HEAD>" + base + br + "<TITLE>");
+        QTest::newRow("after HEAD") << QStringLiteral("<HTML>") + br + "<HEAD>" + br + "<TITLE>"
+                                    << QStringLiteral("<HTML>") + br + "<HEAD>" + base + br + "<TITLE>";
         QTest::newRow("head with attributes, lower case")
             << "<html><head profile=\"x\">" << "<html><head profile=\"x\">" + base;
         QTest::newRow("no head") << "<P>a" << base + "<P>a";
