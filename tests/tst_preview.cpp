@@ -554,6 +554,7 @@ private Q_SLOTS:
         QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed here</P>"));
         QTRY_VERIFY(inView(QStringLiteral("typed here")));
     }
+};
 
 QTEST_MAIN(PreviewTest)
 #include "tst_preview.moc"
