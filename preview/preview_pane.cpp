@@ -115,6 +115,8 @@ void PreviewPane::setShown(bool shown)
     area_->showSidePane(side_, true);
     if (stale_)
         refresh();
+    else
+        showCaretPlace();  // the caret may have moved while the pane was hidden
 }
 
 void PreviewPane::documentChanged()
@@ -133,17 +135,23 @@ QUrl PreviewPane::baseUrl() const
 void PreviewPane::keepFraction(QScrollBar* bar, double* at)
 {
     connect(bar, &QAbstractSlider::valueChanged, this, [this, bar, at] {
-        if (!holding_)
-            *at = fraction(bar);
+        if (holding_)
+            return;
+        *at = fraction(bar);
+        if (!followingCaret_)
+            caretShown_ = false;  // the reader went elsewhere
     });
     // The range moves after an update, and again while the page is laid out
-    // or the pane resized: the reader stays at the same place in the page.
+    // or the pane resized: the reader stays at the same place in the page,
+    // and the caret's place, once shown, stays in view.
     connect(bar, &QAbstractSlider::rangeChanged, this, [this, bar, at] {
         if (refreshing_)
             return;
         holding_ = true;
         setFraction(bar, *at);
         holding_ = false;
+        if (caretShown_)
+            showCaretPlace();
     });
 }
 
@@ -193,6 +201,11 @@ void PreviewPane::findMarks()
             }
         }
     }
+    // A mark the page dropped stands for the nearest one before it.
+    for (qsizetype i = 1; i < markPlaces_.size(); ++i) {
+        if (markPlaces_.at(i) < 0)
+            markPlaces_[i] = markPlaces_.at(i - 1);
+    }
 }
 
 int PreviewPane::caretMark() const
@@ -213,22 +226,24 @@ void PreviewPane::caretMoved()
 
 void PreviewPane::showCaretPlace()
 {
-    int mark = caretMark();
+    const int mark = caretMark();
     followedMark_ = mark;
-    while (mark >= 0 && markPlaces_.value(mark, -1) < 0)
-        --mark;  // the nearest block before it that the page kept
-    if (mark < 0)
+    const int shownAt = markPlaces_.value(mark, -1);
+    caretShown_ = shownAt >= 0;
+    if (!caretShown_)
         return;  // nothing to match it to: the reader's place stays
     QTextCursor place(view_->document());
-    place.setPosition(markPlaces_.at(mark));
+    place.setPosition(shownAt);
     const QRect at = view_->cursorRect(place);
     const QRect visible = view_->viewport()->rect();
+    followingCaret_ = true;
     QScrollBar* down = view_->verticalScrollBar();
     if (at.top() < 0 || at.bottom() > visible.bottom())
         down->setValue(down->value() + at.top() - visible.height() / 3);
     QScrollBar* across = view_->horizontalScrollBar();
     if (at.left() < 0 || at.right() > visible.right())
         across->setValue(across->value() + at.left() - visible.width() / 3);
+    followingCaret_ = false;
 }
 
 void PreviewPane::followLink(const QUrl& url)

@@ -67,4 +67,6 @@ private:
     QList<qsizetype> marks_;   // in the text of the last refresh
     QList<int> markPlaces_;    // in the page; -1 where a mark was lost
     int followedMark_ = -1;
+    bool caretShown_ = false;      // the caret's place was brought into view since the reader scrolled
+    bool followingCaret_ = false;  // scroll moves are ours, to show the caret's place
 };

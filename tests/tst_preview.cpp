@@ -551,7 +551,10 @@ private Q_SLOTS:
         QTest::keyClick(Form1->editor(), Qt::Key_Up);
         preview()->verticalScrollBar()->setValue(0);
         QVERIFY(!inView(QStringLiteral("paragraph 299")));
-        QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed here</P>"));
+        // With a refresh in the middle, as a pause in typing brings.
+        QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed"));
+        QTRY_VERIFY(preview()->toPlainText().contains(QStringLiteral("typed")));
+        QTest::keyClicks(Form1->editor(), QStringLiteral(" here</P>"));
         QTRY_VERIFY(inView(QStringLiteral("typed here")));
     }
 };
