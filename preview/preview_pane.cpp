@@ -162,6 +162,7 @@ void PreviewPane::refresh()
     QString text = document_->rawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     PreviewPage page = previewPage(text);
+    textLength_ = text.size();
     text.clear();
     note_->setVisible(page.hasFrameset);
     marks_ = std::move(page.marks);
@@ -208,32 +209,43 @@ void PreviewPane::findMarks()
     }
 }
 
-int PreviewPane::caretMark() const
+int PreviewPane::caretPlace() const
 {
-    const int caret = area_->editor()->textCursor().position();
-    const auto after = std::upper_bound(marks_.cbegin(), marks_.cend(), qsizetype(caret));
-    return int(after - marks_.cbegin()) - 1;
+    const qsizetype caret = area_->editor()->textCursor().position();
+    const qsizetype mark = std::upper_bound(marks_.cbegin(), marks_.cend(), caret) - marks_.cbegin() - 1;
+    const int from = markPlaces_.value(mark, -1);
+    if (from < 0)
+        return -1;
+    // As far between this mark and the next in the page as the caret is in the text.
+    const bool last = mark + 1 == marks_.size();
+    const qsizetype sourceFrom = marks_.at(mark);
+    const qsizetype sourceTo = last ? textLength_ : marks_.at(mark + 1);
+    const int to = last ? view_->document()->characterCount() - 1 : markPlaces_.at(mark + 1);
+    if (sourceTo <= sourceFrom || to <= from)
+        return from;
+    return from + int(qint64(to - from) * (qMin(caret, sourceTo) - sourceFrom) / (sourceTo - sourceFrom));
 }
 
 void PreviewPane::caretMoved()
 {
     // While the text is being changed the marks are behind; the refresh
     // that follows the change shows the caret's place.
-    if (!isShown() || stale_ || caretMark() == followedMark_)
+    if (!isShown() || stale_)
         return;
-    showCaretPlace();
+    const int place = caretPlace();
+    if (place >= 0 && view_->document()->findBlock(place).blockNumber() != followedBlock_)
+        showCaretPlace();
 }
 
 void PreviewPane::showCaretPlace()
 {
-    const int mark = caretMark();
-    followedMark_ = mark;
-    const int shownAt = markPlaces_.value(mark, -1);
+    const int shownAt = caretPlace();
     caretShown_ = shownAt >= 0;
     if (!caretShown_)
         return;  // nothing to match it to: the reader's place stays
     QTextCursor place(view_->document());
     place.setPosition(shownAt);
+    followedBlock_ = place.blockNumber();
     const QRect at = view_->cursorRect(place);
     const QRect visible = view_->viewport()->rect();
     followingCaret_ = true;

@@ -48,8 +48,8 @@ private:
     void caretMoved();
     // Scrolls the page to the caret's place, unless it is in view already.
     void showCaretPlace();
-    // The last mark at or before the caret, -1 for none.
-    int caretMark() const;
+    // Where in the page the caret is, by the marks; -1 for nowhere.
+    int caretPlace() const;
 
     EditorArea* area_;
     Document* document_;
@@ -65,8 +65,9 @@ private:
     bool refreshing_ = false;  // the page is being replaced
     bool holding_ = false;     // scroll moves are ours, not the reader's
     QList<qsizetype> marks_;   // in the text of the last refresh
+    qsizetype textLength_ = 0;  // of that text
     QList<int> markPlaces_;    // in the page; -1 where a mark was lost
-    int followedMark_ = -1;
+    int followedBlock_ = -1;   // of the page, where the caret was shown last
     bool caretShown_ = false;      // the caret's place was brought into view since the reader scrolled
     bool followingCaret_ = false;  // scroll moves are ours, to show the caret's place
 };

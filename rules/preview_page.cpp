@@ -147,19 +147,20 @@ QString browserColour(QStringView value)
 
 PreviewPage previewPage(QStringView source)
 {
+    struct Edit {
+        qsizetype at;
+        qsizetype removed;
+        QString text;
+    };
+    QList<Edit> colours;  // in the order of the text
+    QList<qsizetype> places;
     PreviewPage page;
-    page.html.reserve(source.size() + source.size() / 16);
-    qsizetype copied = 0;  // the source up to here is in page.html
     HtmlTagHandlers handlers;
     handlers.startTagEnd = [&](QStringView element, qsizetype after) {
         if (element.compare(u"frameset", Qt::CaseInsensitive) == 0)
             page.hasFrameset = true;
-        if (!startsBlock(element))
-            return;
-        page.html += source.mid(copied, after - copied);
-        copied = after;
-        page.html += QStringLiteral("<a name=\"%1%2\"></a>").arg(PreviewMarkPrefix).arg(page.marks.size());
-        page.marks.append(after);
+        if (startsBlock(element))
+            places.append(after);
     };
     QString bodyText;  // the first BODY's text and link colours
     QString bodyLink;
@@ -170,9 +171,7 @@ PreviewPage previewPage(QStringView source)
         if (value.isNull())
             return;
         const QString colour = browserColour(value);
-        page.html += source.mid(copied, start - copied);
-        page.html += QLatin1Char('"') + colour + QLatin1Char('"');
-        copied = start + length;
+        colours.append({start, length, QLatin1Char('"') + colour + QLatin1Char('"')});
         if (element.compare(u"body", Qt::CaseInsensitive) == 0) {
             if (name.compare(u"text", Qt::CaseInsensitive) == 0 && bodyText.isEmpty())
                 bodyText = colour;
@@ -181,7 +180,12 @@ PreviewPage previewPage(QStringView source)
         }
     };
     walkHtmlTags(source, handlers);
-    page.html += source.mid(copied);
+
+    // Every place up to the limit, else places evenly apart.
+    const qsizetype step = (places.size() + PreviewMarkLimit - 1) / PreviewMarkLimit;
+    for (qsizetype i = 0; i < places.size(); i += qMax<qsizetype>(step, 1))
+        page.marks.append(places.at(i));
+
     // The browser has no reading of BODY's text and link; a style sheet
     // ahead of the page's own says the same, and the page's own rules win.
     QString sheet;
@@ -190,6 +194,26 @@ PreviewPage previewPage(QStringView source)
     if (!bodyLink.isEmpty())
         sheet += QStringLiteral("a:link { color: %1 } ").arg(bodyLink);
     if (!sheet.isEmpty())
-        page.html.prepend(QStringLiteral("<STYLE>") + sheet + QStringLiteral("</STYLE>"));
+        page.html = QStringLiteral("<STYLE>") + sheet + QStringLiteral("</STYLE>");
+
+    // A mark is never inside a value: the two lists merge by place.
+    page.html.reserve(page.html.size() + source.size() + page.marks.size() * 32);
+    qsizetype copied = 0;
+    qsizetype mark = 0;
+    for (qsizetype colour = 0; colour <= colours.size(); ++colour) {
+        const qsizetype until = colour < colours.size() ? colours.at(colour).at : source.size();
+        for (; mark < page.marks.size() && page.marks.at(mark) <= until; ++mark) {
+            const qsizetype at = page.marks.at(mark);
+            page.html += source.mid(copied, at - copied);
+            page.html += QStringLiteral("<a name=\"%1%2\"></a>").arg(PreviewMarkPrefix).arg(mark);
+            copied = at;
+        }
+        page.html += source.mid(copied, until - copied);
+        copied = until;
+        if (colour < colours.size()) {
+            page.html += colours.at(colour).text;
+            copied += colours.at(colour).removed;
+        }
+    }
     return page;
 }

@@ -85,6 +85,21 @@ private slots:
         QVERIFY(!page.hasFrameset);
     }
 
+    // A long page gets marks evenly apart, no more than the limit.
+    void marksOfALongPage()
+    {
+        QString source;
+        for (int i = 0; i < 1000; ++i)
+            source += QStringLiteral("<P>x");
+        const PreviewPage page = previewPage(source);
+        QCOMPARE(page.marks.size(), 334);  // every third of the thousand
+        QCOMPARE(page.marks.at(0), 3);
+        QCOMPARE(page.marks.at(1), 3 + 4 * 3);
+        QCOMPARE(page.marks.last(), 3 + 4 * 999);
+        QCOMPARE(page.html.count(QStringLiteral("<a name=")), 334);
+        QVERIFY(page.html.endsWith(QStringLiteral("<P><a name=\"pelto-place-333\"></a>x")));
+    }
+
     void frameset_data()
     {
         QTest::addColumn<QString>("source");
