@@ -557,6 +557,24 @@ private Q_SLOTS:
         QTest::keyClicks(Form1->editor(), QStringLiteral(" here</P>"));
         QTRY_VERIFY(inView(QStringLiteral("typed here")));
     }
+
+    // A page with more blocks than marks: the caret's place lies between two.
+    void followsCaretInALongPage()
+    {
+        showWindow();
+        QString page = QStringLiteral("<BODY>\n");
+        for (int i = 0; i < 2000; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        setEditor(QStringLiteral("[]") + page);
+        QTest::keyClick(Form1->editor(), Qt::Key_F12);
+        QCoreApplication::processEvents();  // the pane takes its final size
+        for (int i = 0; i < 1001; ++i)
+            QTest::keyClick(Form1->editor(), Qt::Key_Down);
+        QTest::keyClick(Form1->editor(), Qt::Key_End);
+        QCOMPARE(Form1->editor()->textCursor().block().text(), QStringLiteral("<P>paragraph 1000</P>"));
+        const QTextCursor found = preview()->document()->find(QStringLiteral("paragraph 1000"));
+        QVERIFY(preview()->viewport()->rect().contains(preview()->cursorRect(found)));
+    }
 };
 
 QTEST_MAIN(PreviewTest)
