@@ -7,6 +7,7 @@
 #include "app/start_document.h"
 #include "check/check_pane.h"
 #include "colouring/html_highlighter.h"
+#include "comforts/editing_comforts.h"
 #include "editor/document.h"
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
@@ -122,6 +123,7 @@ void TForm1::addFeatures()
     new Find(area_);
     new EndTagCompletion(RichEdit1);
     new MatchingTag(area_);
+    new EditingComforts(area_);
     addFileShortcuts();
     new CommandPalette(area_, menuBar(), PopupMenu1, PageControl1);
 }
@@ -210,6 +212,8 @@ void TForm1::buildPalette()
 
         auto* scroller = new PageScroller(sheet);
         scroller->setObjectName(QLatin1String(page.scroller));
+        if (PageControl1->count() < 3)
+            scroller->setButtonSize(16);  // the first three pages' arrows
 
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);

@@ -175,6 +175,7 @@ void TForm1::addFileShortcuts()
         {"ShortcutSave", "Save2", QStringLiteral("上書き保存"), QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"ShortcutSaveAs", "Save1", QStringLiteral("名前を付けて保存"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"ShortcutExit", "Exit1", QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     for (const auto& key : fileKeys) {
         QAction* item = findChild<QAction*>(QLatin1String(key.item), Qt::FindDirectChildrenOnly);

@@ -26,6 +26,8 @@ public:
     // Marks in the text (extra selections) kept per feature, so that one
     // feature's marks leave the others' standing.
     void setMarks(const QObject* owner, const QList<QTextEdit::ExtraSelection>& marks);
+    // Room at the editor's left for a feature's widget (line numbers).
+    void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -69,7 +69,7 @@ void ColourCheckBox::setColour(const QColor& colour)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
-    palette.setColor(QPalette::WindowText, colour.lightness() < 128 ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, captionColourOn(colour));
     setPalette(palette);
     setAutoFillBackground(true);
 }

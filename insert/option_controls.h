@@ -39,6 +39,11 @@ private:
     QColor colour_;
 };
 
+// Black or white, whichever contrasts more with `background`, for a colour
+// check box's caption; and the contrast ratio of two colours (1 to 21).
+QColor captionColourOn(const QColor& background);
+double contrastRatio(const QColor& one, const QColor& other);
+
 // The colour check box convention: checking asks the host for a colour,
 // which the box then holds until it is unchecked; a cancelled dialog
 // unchecks the box again.

@@ -2,6 +2,7 @@
 
 #include "editor/document.h"
 #include "insert/message_box.h"
+#include "rules/base_href.h"
 #include "rules/file_names.h"
 
 #include <QDesktopServices>
@@ -11,6 +12,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
+
+QUrl documentFolderUrl(const Document& document)
+{
+    const QString path = document.path();
+    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    return QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/'));
+}
 
 BrowserOpener::BrowserOpener(QWidget* parent, const Document* document)
     : QObject(parent)
@@ -33,23 +41,33 @@ bool BrowserOpener::openDocument()
     const QString path = document_->path();
     // The file on disk is the page only while the editor matches it.
     if (!path.isEmpty() && !document_->isModified() && QFileInfo(path).isFile())
-        return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), documentName());
     const QString copy = writeCopy();
     if (copy.isEmpty())
         return false;
-    return open(QUrl::fromLocalFile(copy));
+    return open(QUrl::fromLocalFile(copy), documentName());
 }
 
 bool BrowserOpener::openLink(const QUrl& url)
 {
-    return open(url);
+    return open(url, url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+}
+
+QString BrowserOpener::documentName() const
+{
+    const QString path = document_->path();
+    return path.isEmpty() ? QStringLiteral("無題") : QDir::toNativeSeparators(path);
 }
 
 QString BrowserOpener::writeCopy()
 {
     // The bytes a save would write, so the browser reads the page's own
     // encoding declaration against matching bytes.
-    const EncodeResult encoded = encodeDocument(document_->rawText(), document_->format());
+    // Relative pictures and style sheets are read from the document's
+    // folder, not from the copy's.
+    const QString page = withBaseHref(document_->rawText(),
+                                      documentFolderUrl(*document_).toString(QUrl::FullyEncoded));
+    const EncodeResult encoded = encodeDocument(page, document_->format());
     if (!encoded.ok) {
         showMessage(window_, encoded.error, Caption::WriteError);
         return {};
@@ -76,20 +94,18 @@ QString BrowserOpener::writeCopy()
     if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size()
         || !file.commit()) {
         showMessage(window_,
-                    QStringLiteral("%1 に書き込めません。\n%2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()),
+                    QStringLiteral("%1 の一時コピーを書き込めません。\n%2")
+                        .arg(documentName(), file.errorString()),
                     Caption::WriteError);
         return {};
     }
     return path;
 }
 
-bool BrowserOpener::open(const QUrl& url)
+bool BrowserOpener::open(const QUrl& url, const QString& shown)
 {
     if (opener_(url))
         return true;
-    const QString shown =
-        url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
     showMessage(window_, QStringLiteral("ブラウザを起動できませんでした。\n%1").arg(shown),
                 Caption::Confirm);
     return false;

@@ -12,9 +12,14 @@ class Document;
 class QTemporaryDir;
 class QWidget;
 
+// Where relative names in the document point: its folder, or the current
+// folder for a document without a file.
+QUrl documentFolderUrl(const Document& document);
+
 // Hands pages and links to the user's browser. A saved document is opened
 // from its file; anything else goes through a copy in a folder of our own
-// under the temporary location, never beside the user's files.
+// under the temporary location, never beside the user's files; the copy
+// reads pictures and style sheets from the document's folder.
 class BrowserOpener : public QObject
 {
     Q_OBJECT
@@ -39,7 +44,10 @@ public:
 private:
     // Writes the copy; an empty result means it failed and was reported.
     QString writeCopy();
-    bool open(const QUrl& url);
+    // `shown` names what is opened in the failure message.
+    bool open(const QUrl& url, const QString& shown);
+    // The document as the user knows it: its file, or untitled.
+    QString documentName() const;
 
     QWidget* window_;
     const Document* document_;

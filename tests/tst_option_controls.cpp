@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionButton>
 
 #include "app/Unit1.h"
 #include "app/forms.h"
@@ -74,6 +75,8 @@ private slots:
     void cancelUnchecksColourBox_data();
     void cancelUnchecksColourBox();
     void colourBoxShowsItsColour();
+    void captionContrast_data();
+    void captionContrast();
 };
 
 void OptionControlsTest::colorText_data()
@@ -289,6 +292,54 @@ void OptionControlsTest::colourBoxShowsItsColour()
 
     QTest::mouseClick(box, Qt::LeftButton);
     QCOMPARE(box->grab().toImage(), atStart);
+}
+
+void OptionControlsTest::captionContrast_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QColor>("colour");
+    const char* const boxes[] = {"CheckBoxBody2", "CheckBoxBody3", "CheckBoxBody4", "CheckBoxBody5",
+                                 "CheckBoxBody6", "CheckBoxFont2", "CheckBoxTable1_3", "CheckBoxTable1_4"};
+    // Red, where black reads better though it looks dark; the mid greys
+    // on either side of the turn; and the ends.
+    const QColor colours[] = {QColor(0xFF, 0, 0), QColor(0x80, 0, 0), QColor(0x76, 0x76, 0x76),
+                              QColor(0x77, 0x77, 0x77), QColor(0, 0, 0xFF), QColor(0xFF, 0xFF, 0),
+                              QColor(Qt::black), QColor(Qt::white)};
+    for (const char* box : boxes) {
+        for (const QColor& colour : colours)
+            QTest::addRow("%s %s", box, qPrintable(colour.name())) << QByteArray(box) << colour;
+    }
+}
+
+// A ticked colour box draws its caption in black or white, whichever
+// contrasts more with its colour, and at least 4.5:1.
+void OptionControlsTest::captionContrast()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QColor, colour);
+    Form1->show();
+    auto* colourBox = control<ColourCheckBox>(QString::fromLatin1(box));
+    checkColourBox(colourBox, colour);
+    QCOMPARE(colourBox->colour(), colour);
+
+    const QColor caption = colourBox->palette().color(QPalette::WindowText);
+    const double black = contrastRatio(Qt::black, colour);
+    const double white = contrastRatio(Qt::white, colour);
+    QCOMPARE(caption, black >= white ? QColor(Qt::black) : QColor(Qt::white));
+    QVERIFY(contrastRatio(caption, colour) >= 4.5);
+
+    // And that is the colour the caption is drawn in.
+    QStyleOptionButton option;
+    option.initFrom(colourBox);
+    option.text = colourBox->text();
+    const QRect text = colourBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, colourBox);
+    const QImage drawn = colourBox->grab(text).toImage();
+    double strongest = 1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            strongest = qMax(strongest, contrastRatio(drawn.pixelColor(x, y), colour));
+    }
+    QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
 }
 
 QTEST_MAIN(OptionControlsTest)

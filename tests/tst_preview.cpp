@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 namespace {
@@ -120,8 +123,9 @@ private Q_SLOTS:
         auto* open = control<QAction>(QStringLiteral("OpenInBrowser"));
         QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F12));
         QCOMPARE(open->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
-        const QList<QAction*> commands = Form1->editorArea()->commands();
-        QVERIFY(commands.contains(toggle) && commands.indexOf(open) == commands.indexOf(toggle) + 1);
+        const QList<QAction*>& commands = Form1->editorArea()->commands();
+        QCOMPARE(commands.count(toggle), 1);
+        QCOMPARE(commands.count(open), 1);
         for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
             QVERIFY(!menu->actions().contains(toggle) && !menu->actions().contains(open));
         QVERIFY(!control<QMenu>(QStringLiteral("PopupMenu1"))->actions().contains(toggle));
@@ -207,14 +211,15 @@ private Q_SLOTS:
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("second")));
     }
 
-    // An update leaves the reader where they were in the page.
+    // An update leaves the reader where they were in the page, while the
+    // caret's place (here before the page) gives no other.
     void keepsScrollFraction()
     {
         showWindow();
         QString page;
         for (int i = 0; i < 300; ++i)
             page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
-        setEditor(page + QStringLiteral("[]"));
+        setEditor(QStringLiteral("[]") + page);
         pane()->setShown(true);
         QScrollBar* bar = preview()->verticalScrollBar();
         QVERIFY(bar->maximum() > 1000);
@@ -222,7 +227,7 @@ private Q_SLOTS:
         bar->setValue(bar->maximum() * 6 / 10);
 
         // Twice the page: the same fraction is now a different position.
-        setEditor(page + page + QStringLiteral("[]"));
+        setEditor(QStringLiteral("[]") + page + page);
         QTRY_VERIFY(preview()->toPlainText().count(QStringLiteral("paragraph 299")) == 2);
         QVERIFY(bar->maximum() > 2000);
         QVERIFY2(qAbs(double(bar->value()) / bar->maximum() - 0.6) < 0.01,
@@ -392,7 +397,14 @@ private Q_SLOTS:
                  QFile::Permissions());
         QCOMPARE(QFileInfo(opened).fileName(),
                  saved ? QStringLiteral("page.htm") : QStringLiteral("untitled.html"));
-        QCOMPARE(fileBytes(opened), copyBytes);
+        // The copy reads relative names from the document's folder; the
+        // document itself has no BASE.
+        const QString documentFolder = saved ? dir.path() : QDir::currentPath();
+        const QByteArray base =
+            "<BASE href=\"" + QUrl::fromLocalFile(documentFolder + QLatin1Char('/')).toEncoded() + "\">";
+        const qsizetype top = copyBytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        QCOMPARE(fileBytes(opened), QByteArray(copyBytes).insert(top, base));
+        QVERIFY(!editorText().contains(QStringLiteral("<BASE")));
         QVERIFY(Form1->Modified());
 
         // The copies last as long as the program.
@@ -400,10 +412,23 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
     }
 
-    // Without a browser to start, the user is told, with the file named.
+    void browserMissing_data()
+    {
+        QTest::addColumn<bool>("hasFile");
+        QTest::newRow("a changed document with a file") << true;
+        QTest::newRow("untitled") << false;
+    }
+
+    // Without a browser to start, the user is told, with the document named
+    // rather than the copy the browser was given.
     void browserMissing()
     {
+        QFETCH(bool, hasFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
         setEditor(QStringLiteral("<P>text[]</P>"));
+        if (hasFile)
+            Form1->setDocumentPath(path);
         Form1->setModified(true);
         FakeBrowser browser;
         browser.starts = false;
@@ -420,7 +445,140 @@ private Q_SLOTS:
         QCOMPARE(buttons, 1);
         const QString copy = browser.opened.value(0).toLocalFile();
         QVERIFY(!copy.isEmpty());
-        QVERIFY2(record.text.contains(QDir::toNativeSeparators(copy)), qPrintable(record.text));
+        QCOMPARE(record.text, QStringLiteral("ブラウザを起動できませんでした。\n")
+                                  + (hasFile ? QDir::toNativeSeparators(path) : QStringLiteral("無題")));
+    }
+
+    // The preview gives colour attributes the reading browsers give them.
+    void legacyColours_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("bare six digits, as the palette writes") << "<BODY>"
+            << "<FONT color=FF0000>x</FONT>" << QColor(0xFF, 0, 0);
+        QTest::newRow("quoted lower case") << "<BODY>" << "<FONT color=\"00aa00\">x</FONT>" << QColor(0, 0xAA, 0);
+        QTest::newRow("# three digits") << "<BODY>" << "<FONT color=\"#00f\">x</FONT>" << QColor(0, 0, 0xFF);
+        QTest::newRow("# six digits") << "<BODY>" << "<FONT color=#123456>x</FONT>" << QColor(0x12, 0x34, 0x56);
+        QTest::newRow("name") << "<BODY>" << "<FONT color=Navy>x</FONT>" << QColor(0, 0, 0x80);
+        QTest::newRow("bare three digits") << "<BODY>" << "<FONT color=f00>x</FONT>" << QColor(0x0F, 0, 0);
+        QTest::newRow("legacy garbage") << "<BODY>" << "<FONT color=chucknorris>x</FONT>" << QColor(0xC0, 0, 0);
+        QTest::newRow("body text") << "<BODY text=0000FF>" << "x" << QColor(0, 0, 0xFF);
+        QTest::newRow("body link") << "<BODY link=\"#0f0\">" << "<A href=\"a.html\">x</A>" << QColor(0, 0xFF, 0);
+        QTest::newRow("font inside body text") << "<BODY text=0000FF>" << "<FONT color=FF0000>x</FONT>"
+                                               << QColor(0xFF, 0, 0);
+    }
+    void legacyColours()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, html);
+        QFETCH(QColor, colour);
+        setEditor(body + html + QStringLiteral("[]"));
+        pane()->setShown(true);
+        QTextCursor found = preview()->document()->find(QStringLiteral("x"));
+        QVERIFY(!found.isNull());
+        QCOMPARE(found.charFormat().foreground().color(), colour);
+        QVERIFY(editorText().contains(html));  // the document keeps what was typed
+    }
+
+    // Background colours of the body and of table cells.
+    void legacyBackgrounds()
+    {
+        setEditor(QStringLiteral("<BODY bgcolor=FFFF00><TABLE><TR><TD bgcolor=\"0f0\">x</TD></TR></TABLE>[]"));
+        pane()->setShown(true);
+        const QTextDocument* shown = preview()->document();
+        QCOMPARE(shown->rootFrame()->frameFormat().background().color(), QColor(0xFF, 0xFF, 0));
+        QTextCursor found = shown->find(QStringLiteral("x"));
+        QTextTable* table = found.currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->cellAt(found).format().background().color(), QColor(0, 0x0F, 0));
+    }
+
+    // The note about frames shows only for a page with a frameset.
+    void framesNote()
+    {
+        auto* note = control<QLabel>(QStringLiteral("PreviewNote"));
+        setEditor(QStringLiteral("<HTML><BODY><P>no frames[]</P></BODY></HTML>"));
+        pane()->setShown(true);
+        QVERIFY(!note->isVisibleTo(Form1));
+        setEditor(QStringLiteral("<HTML><FRAMESET cols=\"50%,*\"><FRAME src=\"a.html\"></FRAMESET>[]"));
+        pane()->refresh();
+        QVERIFY(note->isVisibleTo(Form1));
+        QCOMPARE(note->text(), QStringLiteral("フレームはブラウザで表示されます (Shift+F12)"));
+        setEditor(QStringLiteral("<!-- <FRAMESET> --><P>[]</P>"));
+        pane()->refresh();
+        QVERIFY(!note->isVisibleTo(Form1));
+    }
+
+    // Moving the caret brings its place in the page into view; so does typing.
+    void followsCaret()
+    {
+        showWindow();
+        QString page = QStringLiteral("<HTML><BODY>\n");
+        for (int i = 0; i < 200; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        page += QStringLiteral("<TABLE><TR><TD>cell</TD></TR></TABLE>\n");
+        for (int i = 200; i < 300; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        setEditor(QStringLiteral("[]") + page + QStringLiteral("</BODY></HTML>"));
+        QTest::keyClick(Form1->editor(), Qt::Key_F12);
+        QVERIFY(pane()->isShown());
+        QCoreApplication::processEvents();  // the pane takes its final size
+        const auto inView = [](const QString& text) {
+            const QTextCursor found = preview()->document()->find(text);
+            if (found.isNull())
+                return false;
+            return preview()->viewport()->rect().contains(preview()->cursorRect(found));
+        };
+        QVERIFY(inView(QStringLiteral("paragraph 0")));
+
+        QTest::keyClick(Form1->editor(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(inView(QStringLiteral("paragraph 299")));
+        QTest::keyClick(Form1->editor(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 151; ++i)
+            QTest::keyClick(Form1->editor(), Qt::Key_Down);
+        QVERIFY(inView(QStringLiteral("paragraph 150")));
+        QVERIFY(!inView(QStringLiteral("paragraph 0")));
+
+        // Into the table's cell.
+        const int cellLine = 201;
+        QTest::keyClick(Form1->editor(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < cellLine; ++i)
+            QTest::keyClick(Form1->editor(), Qt::Key_Down);
+        QCOMPARE(Form1->editor()->textCursor().block().text().left(7), QStringLiteral("<TABLE>"));
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(Form1->editor(), Qt::Key_Right);
+        QVERIFY(inView(QStringLiteral("cell")));
+
+        // The reader scrolls away and types: the typed text comes back into view.
+        QTest::keyClick(Form1->editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Form1->editor(), Qt::Key_Up);
+        QTest::keyClick(Form1->editor(), Qt::Key_Up);
+        preview()->verticalScrollBar()->setValue(0);
+        QVERIFY(!inView(QStringLiteral("paragraph 299")));
+        // With a refresh in the middle, as a pause in typing brings.
+        QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed"));
+        QTRY_VERIFY(preview()->toPlainText().contains(QStringLiteral("typed")));
+        QTest::keyClicks(Form1->editor(), QStringLiteral(" here</P>"));
+        QTRY_VERIFY(inView(QStringLiteral("typed here")));
+    }
+
+    // A page with more blocks than marks: the caret's place lies between two.
+    void followsCaretInALongPage()
+    {
+        showWindow();
+        QString page = QStringLiteral("<BODY>\n");
+        for (int i = 0; i < 2000; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        setEditor(QStringLiteral("[]") + page);
+        QTest::keyClick(Form1->editor(), Qt::Key_F12);
+        QCoreApplication::processEvents();  // the pane takes its final size
+        for (int i = 0; i < 1001; ++i)
+            QTest::keyClick(Form1->editor(), Qt::Key_Down);
+        QTest::keyClick(Form1->editor(), Qt::Key_End);
+        QCOMPARE(Form1->editor()->textCursor().block().text(), QStringLiteral("<P>paragraph 1000</P>"));
+        const QTextCursor found = preview()->document()->find(QStringLiteral("paragraph 1000"));
+        QVERIFY(preview()->viewport()->rect().contains(preview()->cursorRect(found)));
     }
 };
 
