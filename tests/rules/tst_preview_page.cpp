@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("script") << "<SCRIPT>x='<font color=f00>'</SCRIPT>" << "<SCRIPT>x='<font color=f00>'</SCRIPT>";
         QTest::newRow("text") << "color=f00" << "color=f00";
         QTest::newRow("value on the next line") << "<FONT color=\nf00>" << "<FONT color=\n\"#0F0000\">";
-        QTest::newRow("quote left open") << "<FONT color=\"f00\n\">" << "<FONT color=\"f00\n\">";
+        QTest::newRow("line break in quotes") << "<FONT color=\"f00\n\">" << "<FONT color=\"#0F0000\">";
+        QTest::newRow("quote left open") << "<FONT color=\"f00\n" << "<FONT color=\"f00\n";
         QTest::newRow("empty value") << "<FONT color=\"\">" << "<FONT color=\"\">";
     }
     void colourAttributes()
