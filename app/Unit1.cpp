@@ -19,6 +19,7 @@
 #include "palettes/sent_tab.h"
 #include "palettes/table_tab.h"
 #include "preview/preview_pane.h"
+#include "safeguards/discard_undo.h"
 #include "safeguards/file_watch.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
@@ -113,6 +114,7 @@ void TForm1::addFeatures()
     new PreviewPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    new DiscardUndo(area_);
 }
 
 TForm1::~TForm1() = default;

@@ -30,15 +30,32 @@ void Document::setModified(bool modified)
 
 void Document::replace(const QString& text, const FileFormat& format, const QString& path, bool modified)
 {
+    Q_EMIT aboutToReplace();
     // Clears the undo history too: nothing undoes back into the old document.
     text_->setPlainText(text);
     const bool newFormat = format != format_;
     format_ = format;
     setModified(modified);
     takeFile(path);
-    Q_EMIT textReplaced();
     if (newFormat)
         Q_EMIT formatChanged(format_);
+    Q_EMIT textReplaced();
+}
+
+DocumentState Document::state() const
+{
+    DocumentState state;
+    state.text = rawText();
+    state.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    state.format = format_;
+    state.path = path_;
+    state.modified = isModified();
+    return state;
+}
+
+void Document::restore(const DocumentState& state)
+{
+    replace(state.text, state.format, state.path, state.modified);
 }
 
 void Document::newDocument(const QString& text, const FileFormat& format)

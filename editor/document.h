@@ -9,6 +9,15 @@
 
 class QTextDocument;
 
+// The whole of a document at one moment, to be put back as it was.
+struct DocumentState {
+    QString text;  // '\n' line breaks
+    FileFormat format;
+    QString path;
+    bool modified = false;
+    int caret = 0;  // kept by the editor, not the document
+};
+
 // The document the window edits: its text, the file it belongs to, the
 // format that file is written in, what was last read from or written to that
 // file, and whether the text has changed since. Every feature reads and
@@ -37,6 +46,9 @@ public:
     // Makes `text` the document, belonging to `path` and written as
     // `format`; the caret goes to the start and the undo history is cleared.
     void replace(const QString& text, const FileFormat& format, const QString& path, bool modified = false);
+    // The text, format, path and modified flag, taken and put back whole.
+    DocumentState state() const;
+    void restore(const DocumentState& state);
     // A new document without a file.
     void newDocument(const QString& text, const FileFormat& format);
     // Reads the file at `path` (in `encoding`, else the one its bytes tell)
@@ -53,10 +65,13 @@ public:
     void setFormat(const FileFormat& format);
 
 Q_SIGNALS:
+    // replace() begins; textReplaced() follows once the document is whole again.
+    void aboutToReplace();
     void pathChanged(const QString& path);
     void formatChanged(const FileFormat& format);
     void modificationChanged(bool modified);
-    // The whole text was replaced (new, opened, read again, restored).
+    // The whole text was replaced (new, opened, read again, restored); sent
+    // last, after the path and format have changed.
     void textReplaced();
     // The text was written to `path`, which is the document's file.
     void saved(const QString& path);

@@ -8,7 +8,10 @@
 #include "common/files.h"
 #include "support/modal.h"
 #include "common/ordinary_user.h"
+#include "editor/notice_bar.h"
+#include "support/check_box_input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 
 #include <optional>
@@ -29,6 +33,29 @@ void typeSomething(const QString& text = QStringLiteral("typed"))
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
     QApplication::sendEvent(Form1->editor(), &press);
     QVERIFY(Form1->Modified());
+}
+
+// Escape as the user presses it: into the box's focused button.
+void pressEscape(QWidget* modal)
+{
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+}
+
+// Runs New, Open or closing the window; true when the window closed.
+bool runCommand(const QString& command)
+{
+    if (command == QLatin1String("new"))
+        Form1->New1Click(nullptr);
+    else if (command == QLatin1String("open"))
+        Form1->Open1Click(nullptr);
+    else
+        return Form1->close();
+    return false;
+}
+
+NoticeBar* discardBar()
+{
+    return control<NoticeBar>(QStringLiteral("DiscardBar"));
 }
 } // namespace
 
@@ -453,6 +480,103 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!Form1->Modified());
+    }
+
+    // Escape or the close box on the change prompt is no answer to throw work
+    // away on: the command stops, and nothing else comes up.
+    void dismissedPromptStops_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("escape");
+        for (const char* command : {"new", "open", "close"}) {
+            QTest::addRow("%s, Escape", command) << command << true;
+            QTest::addRow("%s, close box", command) << command << false;
+        }
+    }
+
+    void dismissedPromptStops()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, escape);
+        const QString file = path(QStringLiteral("kept.html"));
+        writeBytes(file, "original\r\n");
+        createForms(file);
+        typeSomething();
+        const QString edited = editorText();
+
+        ModalRecord prompt;
+        whenModal(escape ? ModalAction(pressEscape) : closeWindow(), &prompt);
+        const bool closed = runCommand(command);
+
+        QVERIFY(prompt.seen);
+        QCOMPARE(prompt.text, QStringLiteral("ファイルが変更されています。\n保存しますか？"));
+        QVERIFY(!closed);
+        QCOMPARE(editorText(), edited);
+        QVERIFY(Form1->Modified());
+        QCOMPARE(Form1->DocumentPath(), file);
+        QCOMPARE(readBytes(file), QByteArray("original\r\n"));
+        QVERIFY(discardBar()->isHidden());
+    }
+
+    // A deliberate Cancel at New or Open can be taken back from the bar, with
+    // the path, format, caret and modified state; the next edit or 閉じる
+    // ends the offer.
+    void discardCanBeUndone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("next");  // undo, type, close
+        for (const char* command : {"new", "open"}) {
+            for (const char* next : {"undo", "type", "close"})
+                QTest::addRow("%s, %s", command, next) << command << next;
+        }
+    }
+
+    void discardCanBeUndone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, next);
+        const QString file = path(QStringLiteral("discarded.html"));
+        writeBytes(file, "\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n<BR>\n");
+        writeBytes(TemplateFile(), "template\r\n");
+        const QString other = path(QStringLiteral("other.html"));
+        writeBytes(other, "other\r\n");
+        createForms(file);
+        const FileFormat format = Form1->documentFormat();
+        QCOMPARE(format.encoding, TextEncoding::Utf8);
+        typeSomething();
+        const QString edited = editorText();
+        QTextCursor caret = Form1->editor()->textCursor();
+        caret.setPosition(9);
+        Form1->editor()->setTextCursor(caret);
+
+        whenModal(then(pressButton(QMessageBox::Cancel), [&] {
+            if (command == QLatin1String("open"))
+                whenModal(acceptFileDialog(other));
+        }));
+        runCommand(command);
+        QVERIFY(editorText() != edited);
+        QVERIFY(!Form1->Modified());
+        QVERIFY(!discardBar()->isHidden());
+        QCOMPARE(discardBar()->text(), QStringLiteral("変更を破棄しました。"));
+        QCOMPARE(readBytes(file), QByteArray("\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n<BR>\n"));
+
+        if (next == QLatin1String("undo")) {
+            auto* undo = child<QAbstractButton>(discardBar(), QStringLiteral("UndoDiscardButton"));
+            QCOMPARE(undo->text(), QStringLiteral("元に戻す"));
+            clickButton(undo);
+            QCOMPARE(editorText(), edited);
+            QCOMPARE(Form1->DocumentPath(), file);
+            QVERIFY(Form1->documentFormat() == format);
+            QVERIFY(Form1->Modified());
+            QCOMPARE(Form1->editor()->textCursor().position(), 9);
+        } else if (next == QLatin1String("type")) {
+            typeSomething(QStringLiteral("x"));
+        } else {
+            auto* close = child<QAbstractButton>(discardBar(), QStringLiteral("CloseButton"));
+            QCOMPARE(close->text(), QStringLiteral("閉じる"));
+            clickButton(close);
+        }
+        QVERIFY(discardBar()->isHidden());
     }
 
     // No prompt while the document is unmodified.
