@@ -21,6 +21,7 @@
 #include "preview/preview_pane.h"
 #include "safeguards/discard_undo.h"
 #include "safeguards/file_watch.h"
+#include "safeguards/read_notice.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
 
@@ -115,6 +116,7 @@ void TForm1::addFeatures()
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
     new DiscardUndo(area_);
+    new ReadNotice(area_);
 }
 
 TForm1::~TForm1() = default;
@@ -223,7 +225,7 @@ void TForm1::loadStartDocument(const QString& documentArgument)
         // save would overwrite it with the start text. A file that does not
         // open at all is passed over like a missing one.
         if (read.status == ReadStatus::CannotOpen)
-            document_->setPath(documentArgument);
+            document_->setUnreadPath(documentArgument, read);
         else if (!read.ok())
             refused = read.error;
     } else {

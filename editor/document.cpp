@@ -66,8 +66,10 @@ void Document::newDocument(const QString& text, const FileFormat& format)
 ReadResult Document::load(const QString& path, std::optional<TextEncoding> encoding)
 {
     ReadResult read = readDocumentFile(path, encoding);
-    if (read.ok())
+    if (read.ok()) {
         replace(read.text, read.format, path);
+        Q_EMIT fileRead(read);
+    }
     return read;
 }
 
@@ -75,6 +77,12 @@ void Document::setPath(const QString& path)
 {
     if (path != path_)
         takeFile(path);
+}
+
+void Document::setUnreadPath(const QString& path, const ReadResult& failure)
+{
+    setPath(path);
+    Q_EMIT fileRead(failure);
 }
 
 WriteResult Document::save()

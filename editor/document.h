@@ -56,6 +56,9 @@ public:
     ReadResult load(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
     // The file the document is saved to; the text stays.
     void setPath(const QString& path);
+    // The same for a file that exists but could not be read (`failure`):
+    // its record holds no bytes, so nothing takes it for read.
+    void setUnreadPath(const QString& path, const ReadResult& failure);
     // Writes the text to path() (to `path`, which then becomes the
     // document's file); nothing changes when that fails.
     WriteResult save();
@@ -73,6 +76,9 @@ Q_SIGNALS:
     // The whole text was replaced (new, opened, read again, restored); sent
     // last, after the path and format have changed.
     void textReplaced();
+    // The document's file was read (`read` ok, the text is in place) or
+    // could not be read and is the document's file all the same.
+    void fileRead(const ReadResult& read);
     // The text was written to `path`, which is the document's file.
     void saved(const QString& path);
 

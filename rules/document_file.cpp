@@ -468,18 +468,21 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
         return withPath(refusal(ReadStatus::TooLong, tooLongText()));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())));
-    }
+    const auto cannotRead = [&](const QString& message) {
+        ReadResult result = withPath(refusal(ReadStatus::CannotOpen, message.arg(file.errorString())));
+        result.reason = file.errorString();
+        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead(QStringLiteral("ファイルを開けません（%1）。"));
     // Bounded by the size limit even if the file grows while it is read.
     QByteArray bytes;
     bytes.reserve(qMin(file.size(), MaxDocumentFileSize));
     char buffer[65536];
     for (;;) {
         const qint64 count = file.read(buffer, sizeof buffer);
-        if (count < 0) {
-            return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString())));
-        }
+        if (count < 0)
+            return cannotRead(QStringLiteral("ファイルを読み込めません（%1）。"));
         if (count == 0)
             break;
         if (bytes.size() + count > MaxDocumentFileSize)

@@ -29,6 +29,7 @@ struct ReadResult {
     QString text;          // '\n' line breaks
     FileFormat format;
     QString error;         // Japanese message for the user when status != Ok
+    QString reason;        // CannotOpen: the system's reason, where it gave one
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

@@ -579,6 +579,72 @@ private Q_SLOTS:
         QVERIFY(discardBar()->isHidden());
     }
 
+    // A file that could not be read (mode 0200) is told on a bar, not in a
+    // box, and is overwritten only when the user says so, by either save.
+    void unreadFileIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("上書き保存, Cancel") << false << false;
+        QTest::newRow("上書き保存, OK") << false << true;
+        QTest::newRow("名前を付けて保存 onto it, Cancel") << true << false;
+        QTest::newRow("名前を付けて保存 onto it, OK") << true << true;
+    }
+
+    void unreadFileIsNotOverwrittenUnasked()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, overwrite);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("mine.html"));
+        writeBytes(file, "<P>mine</P>\r\n");
+        QVERIFY(OrdinaryUser::openWayTo(folder.path()));
+        QVERIFY(OrdinaryUser::giveTo(folder.path()));
+        QVERIFY(OrdinaryUser::giveTo(file));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0200), 0);
+
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        ModalRecord anything;
+        whenModal(pressButton(QMessageBox::Ok), &anything, 1000);
+        createForms(file);
+        runQueuedWork();  // a message would come up once the event loop runs
+        QVERIFY2(!anything.seen, qPrintable(anything.text));
+        cancelPendingModals();
+        auto* bar = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!bar->isHidden());
+        QVERIFY2(bar->text().startsWith(file + QStringLiteral(" を読み込めませんでした (")), qPrintable(bar->text()));
+        QVERIFY2(bar->text().endsWith(QStringLiteral(")。")) && !bar->text().contains(QStringLiteral("()")),
+                 qPrintable(bar->text()));
+        QCOMPARE(editorText(), DefaultDocument());
+
+        ModalRecord question;
+        const ModalAction answer = pressButton(overwrite ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (saveAs) {
+            // The file dialog asks about the existing name first.
+            whenModal(then(acceptFileDialog(file), [&] {
+                whenModal(then(pressButton(QMessageBox::Yes), [&] { whenModal(answer, &question); }));
+            }));
+            Form1->Save1Click(nullptr);
+        } else {
+            whenModal(answer, &question);
+            Form1->Save2Click(nullptr);
+        }
+        QVERIFY(question.seen);
+        QCOMPARE(question.title, QStringLiteral("確認"));
+        QCOMPARE(question.text, file + QStringLiteral(" は読み込めなかったファイルです。\n上書きしますか？"));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        if (overwrite) {
+            QCOMPARE(readBytes(file), DefaultDocument().toLatin1());
+            QVERIFY(bar->isHidden());
+        } else {
+            QCOMPARE(readBytes(file), QByteArray("<P>mine</P>\r\n"));
+            QCOMPARE(editorText(), DefaultDocument());
+            QCOMPARE(Form1->DocumentPath(), file);
+        }
+    }
+
     // No prompt while the document is unmodified.
     void noPromptWhenUnmodified()
     {
