@@ -87,7 +87,9 @@ bool Recovery::writeCopyNow()
                         .arg(QDateTime::currentMSecsSinceEpoch()).arg(Suffix);
     }
     RecoveryCopy copy;
-    copy.documentPath = document_->path();
+    // Absolute: the next run may start in another folder.
+    if (!document_->path().isEmpty())
+        copy.documentPath = QFileInfo(document_->path()).absoluteFilePath();
     copy.format = document_->format();
     copy.text = document_->rawText();
     copy.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

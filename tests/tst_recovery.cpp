@@ -338,8 +338,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataHome));
     }
 
-    // A real pelto process, typed into and killed: its text comes back in
-    // the next run with its path and format, and ends with that run.
+    // A real pelto process, started in another folder with a relative name,
+    // typed into and killed: its text comes back in the next run with its
+    // full path and format, saves there, and ends with that run.
     void crashAndRestore()
     {
         const QString file = home->filePath(QStringLiteral("page.html"));
@@ -362,7 +363,9 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("peltotypist:typed "));
         pelto.setProcessEnvironment(env);
         pelto.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {file});
+        pelto.setWorkingDirectory(home->path());
+        QVERIFY(QDir::currentPath() != home->path());
+        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {QStringLiteral("page.html")});
         QVERIFY(pelto.waitForStarted());
 
         QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 20000);
@@ -385,10 +388,12 @@ private Q_SLOTS:
         QVERIFY(!copiesIn(folder).contains(crashedCopy));
         QCOMPARE(copiesIn(folder).size(), 1);
 
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), "typed " + bytes);
+
         // A normal end leaves nothing behind.
         destroyForms();
         QVERIFY(copiesIn(folder).isEmpty());
-        QCOMPARE(readBytes(file), bytes);
     }
 };
 
