@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -33,6 +34,9 @@ public:
     QTextDocument* textDocument() const { return text_; }
     // The text as it is written: paragraph separators, not line breaks.
     QString rawText() const;
+    // The text with '\n' line breaks, or, in a mixed format, each line's own
+    // break (as ReadResult and RecoveryCopy hold it).
+    QString text() const;
     // Empty: the document has no file yet.
     QString path() const { return path_; }
     // What the next save writes.
@@ -45,6 +49,7 @@ public:
 
     // Makes `text` the document, belonging to `path` and written as
     // `format`; the caret goes to the start and the undo history is cleared.
+    // In a mixed format, each line of `text` keeps its own break.
     void replace(const QString& text, const FileFormat& format, const QString& path, bool modified = false);
     // The text, format, path and modified flag, taken and put back whole.
     DocumentState state() const;
@@ -64,7 +69,8 @@ public:
     WriteResult save();
     WriteResult saveAs(const QString& path);
     // How the next save writes the text; a new format makes the document
-    // modified, since the file would change.
+    // modified, since the file would change. A single line break style
+    // replaces every line's own.
     void setFormat(const FileFormat& format);
 
 Q_SIGNALS:
@@ -85,6 +91,13 @@ Q_SIGNALS:
 private:
     // The document now belongs to the file at `path`, as that file is now.
     void takeFile(const QString& path);
+    // Keeps each line's break with its line through an edit.
+    void followEdit(int position, int removed, int added);
+
+    // In a mixed format, the break after each line (the last one's is what
+    // a line added after it gets); empty otherwise.
+    std::vector<LineBreak> lineBreaks_;
+    bool replacing_ = false;
 
     QTextDocument* text_;
     QString path_;

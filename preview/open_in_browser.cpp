@@ -49,7 +49,7 @@ QString BrowserOpener::writeCopy()
 {
     // The bytes a save would write, so the browser reads the page's own
     // encoding declaration against matching bytes.
-    const EncodeResult encoded = encodeDocument(document_->rawText(), document_->format());
+    const EncodeResult encoded = encodeDocument(document_->text(), document_->format());
     if (!encoded.ok) {
         showMessage(window_, encoded.error, Caption::WriteError);
         return {};

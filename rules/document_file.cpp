@@ -64,15 +64,6 @@ QString describeCharacter(char32_t c)
     return QStringLiteral("「%1」(%2)").arg(QString::fromUcs4(&c, 1), codeName(c));
 }
 
-QString breakString(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::Lf: return QStringLiteral("\n");
-    case LineBreak::Cr: return QStringLiteral("\r");
-    case LineBreak::CrLf: break;
-    }
-    return QStringLiteral("\r\n");
-}
 
 bool isShiftJisLeadByte(uchar b)
 {
@@ -150,10 +141,15 @@ char32_t characterAt(const QString& text, qsizetype index)
     return text[index].unicode();
 }
 
-// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break.
+// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break;
+// a mixed text keeps its own.
 QString withLineBreaks(const QString& text, LineBreak lineBreak)
 {
-    const QString newBreak = breakString(lineBreak);
+    if (lineBreak == LineBreak::Mixed) {
+        QString result = text;
+        return result.replace(ParagraphSeparator, lineBreakCharacters(lineBreak));
+    }
+    const QString newBreak = lineBreakCharacters(lineBreak);
     QString result;
     result.reserve(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -174,8 +170,11 @@ QString withLineBreaks(const QString& text, LineBreak lineBreak)
 // The line of the character at index in text with the file's breaks.
 int lineIn(const QString& text, qsizetype index, LineBreak lineBreak)
 {
+    const QStringView before = QStringView(text).first(index);
+    if (lineBreak == LineBreak::Mixed)
+        return int(before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r')) - before.count(u"\r\n")) + 1;
     const QLatin1Char lineEnd(lineBreak == LineBreak::Cr ? '\r' : '\n');
-    return int(QStringView(text).first(index).count(lineEnd)) + 1;
+    return int(before.count(lineEnd)) + 1;
 }
 
 ReadResult refusal(ReadStatus status, const QString& error)
@@ -196,13 +195,14 @@ ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, cons
 {
     // One encoder for the whole text: ISO-2022-JP keeps its shift state from one character to the next.
     QStringEncoder encoder = strictEncoder(format.encoding);
-    const QString lineBreak = breakString(format.lineBreak);
+    const QString lineBreak = lineBreakCharacters(format.lineBreak);
     qsizetype position = format.byteOrderMark ? Utf8Mark.size() : 0;
     int line = 1;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype units = characterSize(text, i);
         const char32_t c = characterAt(text, i);
-        const QByteArray piece = encoder(c == U'\n' ? QStringView(lineBreak) : QStringView(text).sliced(i, units));
+        const bool lineEnd = c == U'\n' && format.lineBreak != LineBreak::Mixed;
+        const QByteArray piece = encoder(lineEnd ? QStringView(lineBreak) : QStringView(text).sliced(i, units));
         const bool same = !encoder.hasError() && piece.size() <= bytes.size() - position
                 && QByteArrayView(bytes).sliced(position, piece.size()) == piece;
         if (!same) {
@@ -335,6 +335,17 @@ bool operator!=(const FileFormat& a, const FileFormat& b)
     return !(a == b);
 }
 
+QString lineBreakCharacters(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf: return QStringLiteral("\n");
+    case LineBreak::Cr: return QStringLiteral("\r");
+    case LineBreak::CrLf:
+    case LineBreak::Mixed: break;
+    }
+    return QStringLiteral("\r\n");
+}
+
 QString encodingName(TextEncoding encoding)
 {
     switch (encoding) {
@@ -421,12 +432,8 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
             text += c;
         }
     }
-    if ((crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1) {
-        return refusal(ReadStatus::MixedLineBreaks,
-                       QStringLiteral("改行コード（CR LF / LF / CR）が混在しているため、元のとおりに保存できません。\n"
-                                      "改行コードをそろえてから開いてください。"));
-    }
-    format.lineBreak = lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
+    const bool mixed = (crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1;
+    format.lineBreak = mixed ? LineBreak::Mixed : lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
 
     if (text.size() > MaxDocumentLength)
         return refusal(ReadStatus::TooLong, tooLongText());
@@ -440,6 +447,9 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         }
     }
 
+    // A mixed text goes on with the file's own breaks, line by line.
+    if (mixed)
+        text = std::move(decoded);
     const EncodeResult encoded = encodeForComparison(text, format);
     if (!encoded.ok || encoded.bytes != bytes)
         return unfaithfulRefusal(text, format, bytes);

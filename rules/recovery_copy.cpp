@@ -28,7 +28,7 @@ struct LineBreakName {
     const char* name;
 };
 const LineBreakName LineBreakNames[] = {
-    {LineBreak::CrLf, "CRLF"}, {LineBreak::Lf, "LF"}, {LineBreak::Cr, "CR"}};
+    {LineBreak::CrLf, "CRLF"}, {LineBreak::Lf, "LF"}, {LineBreak::Cr, "CR"}, {LineBreak::Mixed, "MIXED"}};
 
 #ifdef Q_OS_LINUX
 QString readBootId()

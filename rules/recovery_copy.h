@@ -22,7 +22,7 @@ bool isRunning(const ProcessIdentity& process);
 struct RecoveryCopy {
     QString documentPath;  // empty: the document had no file yet
     FileFormat format;
-    QString text;          // '\n' line breaks
+    QString text;          // '\n' line breaks; a mixed format's own
     QDateTime time;
     ProcessIdentity process;
 };

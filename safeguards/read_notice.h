@@ -8,7 +8,7 @@ struct ReadResult;
 
 // Tells, on a bar above the editor (`ReadNoticeBar`), what reading the
 // document's file found that the user must know without being stopped: a
-// file that could not be read at all.
+// file that could not be read at all, lines with different breaks.
 class ReadNotice : public QObject
 {
     Q_OBJECT

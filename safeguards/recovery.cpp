@@ -91,8 +91,7 @@ bool Recovery::writeCopyNow()
     if (!document_->path().isEmpty())
         copy.documentPath = QFileInfo(document_->path()).absoluteFilePath();
     copy.format = document_->format();
-    copy.text = document_->rawText();
-    copy.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    copy.text = document_->text();
     copy.time = QDateTime::currentDateTimeUtc();
     copy.process = self;
 

@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(TextEncoding)
 char* toString(ReadStatus status)
 {
     static const char* const names[] = {"Ok", "CannotOpen", "NotRegularFile", "TooLong", "ZeroByte",
-                                        "InvalidEncoding", "MixedLineBreaks", "NotFaithful"};
+                                        "InvalidEncoding", "NotFaithful"};
     return qstrdup(names[int(status)]);
 }
 
@@ -35,7 +35,7 @@ char* toString(WriteStatus status)
 
 char* toString(const FileFormat& format)
 {
-    static const char* const breaks[] = {"CR LF", "LF", "CR"};
+    static const char* const breaks[] = {"CR LF", "LF", "CR", "mixed"};
     return qstrdup(encodingName(format.encoding).toLatin1()
                    + (format.byteOrderMark ? " with BOM, " : ", ") + breaks[int(format.lineBreak)]);
 }
@@ -190,6 +190,13 @@ void TestDocumentFile::roundTrip_data()
     QTest::newRow("empty file") << QByteArray() << QString() << shiftJis();
     QTest::newRow("last line without break") << QByteArray("a\nb") << QStringLiteral("a\nb") << shiftJis(LineBreak::Lf);
     QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << QStringLiteral("\n\n") << shiftJis();
+    // Mixed breaks: the text keeps each line's own.
+    QTest::newRow("CR LF with one LF") << QByteArray("a\r\nb\r\nc\nd\r\n") << QStringLiteral("a\r\nb\r\nc\nd\r\n")
+                                       << shiftJis(LineBreak::Mixed);
+    QTest::newRow("CR LF with a lone CR") << QByteArray("a\r\nb\rc") << QStringLiteral("a\r\nb\rc")
+                                          << shiftJis(LineBreak::Mixed);
+    QTest::newRow("LF CR is not CR LF") << QByteArray("a\n\rb") << QStringLiteral("a\n\rb") << shiftJis(LineBreak::Mixed);
+    QTest::newRow("mixed, UTF-8") << QByteArray("日\r\n本\n") << QStringLiteral("日\r\n本\n") << utf8(false, LineBreak::Mixed);
 }
 
 void TestDocumentFile::roundTrip()
@@ -335,11 +342,6 @@ void TestDocumentFile::refusesUnfaithfulContent_data()
     // Not UTF-8 from its second byte on, but Shift_JIS up to the 0x80.
     QTest::newRow("encoded surrogate") << QByteArray("a\xED\xA0\x80") << ReadStatus::InvalidEncoding
                                        << QStringList{"4バイト目: 0x80"};
-
-    QTest::newRow("CR LF with one LF") << QByteArray("a\r\nb\r\nc\nd\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("CR LF with one CR") << QByteArray("a\r\nb\rc\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("LF and CR") << QByteArray("a\nb\rc") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("LF CR is not CR LF") << QByteArray("a\n\rb") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
 
     // QTextDocument turns these into paragraph breaks.
     QTest::newRow("paragraph separator") << QByteArray("あ\n\xE2\x80\xA9") << ReadStatus::NotFaithful

@@ -10,6 +10,7 @@
 #include "common/ordinary_user.h"
 #include "editor/notice_bar.h"
 #include "support/check_box_input.h"
+#include "support/status_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -643,6 +644,70 @@ private Q_SLOTS:
             QCOMPARE(editorText(), DefaultDocument());
             QCOMPARE(Form1->DocumentPath(), file);
         }
+    }
+
+    // A file with mixed line breaks opens; each line keeps its break through
+    // an edit and a save, every line not edited comes back byte for byte.
+    void mixedLineBreaksKeptPerLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("edit");  // on line 2: type, split, join with line 3
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray crLfLf("aa\r\nbb\ncc\r\ndd\n");
+        const QByteArray lfCr("aa\nbb\rcc\ndd");
+        const QByteArray loneCr("aa\r\nbb\r\ncc\rdd");
+        QTest::newRow("CR LF + LF, type") << crLfLf << "CR+LF 2 行, LF 2 行" << "type" << QByteArray("aa\r\nXbb\ncc\r\ndd\n");
+        QTest::newRow("CR LF + LF, split") << crLfLf << "CR+LF 2 行, LF 2 行" << "split" << QByteArray("aa\r\nb\nb\ncc\r\ndd\n");
+        QTest::newRow("CR LF + LF, join") << crLfLf << "CR+LF 2 行, LF 2 行" << "join" << QByteArray("aa\r\nbbcc\r\ndd\n");
+        QTest::newRow("LF + CR, no last break, type") << lfCr << "LF 2 行, CR 1 行" << "type" << QByteArray("aa\nXbb\rcc\ndd");
+        QTest::newRow("LF + CR, no last break, split") << lfCr << "LF 2 行, CR 1 行" << "split" << QByteArray("aa\nb\rb\rcc\ndd");
+        QTest::newRow("LF + CR, no last break, join") << lfCr << "LF 2 行, CR 1 行" << "join" << QByteArray("aa\nbbcc\ndd");
+        QTest::newRow("lone CR, type") << loneCr << "CR+LF 2 行, CR 1 行" << "type" << QByteArray("aa\r\nXbb\r\ncc\rdd");
+        QTest::newRow("lone CR, split") << loneCr << "CR+LF 2 行, CR 1 行" << "split" << QByteArray("aa\r\nb\r\nb\r\ncc\rdd");
+        QTest::newRow("lone CR, join") << loneCr << "CR+LF 2 行, CR 1 行" << "join" << QByteArray("aa\r\nbbcc\rdd");
+    }
+
+    void mixedLineBreaksKeptPerLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, counts);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, saved);
+        const QString file = path(QStringLiteral("mixed.html"));
+        writeBytes(file, bytes);
+        createForms(file);
+        QCOMPARE(Form1->DocumentPath(), file);
+        QCOMPARE(control<QAbstractButton>(QStringLiteral("StatusLineBreak"))->text(), QStringLiteral("混在"));
+        auto* notice = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("改行コードが混在しています (%1)。").arg(counts));
+
+        // Saved untouched, the file is the same.
+        Form1->setModified(true);
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), bytes);
+
+        const int line2 = 3;  // "aa" and its break
+        selectRange(edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2,
+                    edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2);
+        if (edit == QLatin1String("type"))
+            QTest::keyClicks(Form1->editor(), QStringLiteral("X"));
+        else if (edit == QLatin1String("split"))
+            QTest::keyClick(Form1->editor(), Qt::Key_Return);
+        else
+            QTest::keyClick(Form1->editor(), Qt::Key_Backspace);
+        QVERIFY(Form1->Modified());
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), saved);
+
+        // One style for every line, from the status bar, is a change to save.
+        chooseStatusEntry("StatusLineBreak", QString(), QStringLiteral("LF"));
+        QVERIFY(Form1->Modified());
+        Form1->Save2Click(nullptr);
+        QByteArray allLf = saved;
+        allLf.replace("\r\n", "\n").replace('\r', '\n');
+        QCOMPARE(readBytes(file), allLf);
     }
 
     // No prompt while the document is unmodified.
