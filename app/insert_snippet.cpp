@@ -13,6 +13,9 @@ QString TForm1::SelText() const
 
 bool TForm1::InsertSnippet(const QString& snippet)
 {
+    // The cursor would write past the editor's refusal.
+    if (RichEdit1->isReadOnly())
+        return false;
     if (!RichEdit1->fits(documentLength(snippet))) {
         showMessage(this,
                     QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength),

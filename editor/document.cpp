@@ -80,6 +80,7 @@ void Document::setModified(bool modified)
 void Document::replace(const QString& text, const FileFormat& format, const QString& path, bool modified)
 {
     Q_EMIT aboutToReplace();
+    setReadOnly(false);
     lineBreaks_.clear();
     replacing_ = true;
     // Clears the undo history too: nothing undoes back into the old document.
@@ -104,12 +105,22 @@ DocumentState Document::state() const
     state.format = format_;
     state.path = path_;
     state.modified = isModified();
+    state.readOnly = readOnly_;
     return state;
 }
 
 void Document::restore(const DocumentState& state)
 {
     replace(state.text, state.format, state.path, state.modified);
+    setReadOnly(state.readOnly);
+}
+
+void Document::setReadOnly(bool readOnly)
+{
+    if (readOnly == readOnly_)
+        return;
+    readOnly_ = readOnly;
+    Q_EMIT readOnlyChanged(readOnly_);
 }
 
 void Document::newDocument(const QString& text, const FileFormat& format)
@@ -122,6 +133,7 @@ ReadResult Document::load(const QString& path, std::optional<TextEncoding> encod
     ReadResult read = readDocumentFile(path, encoding);
     if (read.ok()) {
         replace(read.text, read.format, path);
+        setReadOnly(read.undecodable > 0);
         Q_EMIT fileRead(read);
     }
     return read;

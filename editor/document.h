@@ -16,6 +16,7 @@ struct DocumentState {
     FileFormat format;
     QString path;
     bool modified = false;
+    bool readOnly = false;
     int caret = 0;  // kept by the editor, not the document
 };
 
@@ -46,6 +47,10 @@ public:
     const DiskRecord& diskRecord() const { return record_; }
     bool isModified() const;
     void setModified(bool modified);
+    // Whether the editor refuses changes: a file read with stand-ins for
+    // bytes it could not decode, until the user chooses to edit it.
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
 
     // Makes `text` the document, belonging to `path` and written as
     // `format`; the caret goes to the start and the undo history is cleared.
@@ -57,7 +62,8 @@ public:
     // A new document without a file.
     void newDocument(const QString& text, const FileFormat& format);
     // Reads the file at `path` (in `encoding`, else the one its bytes tell)
-    // and makes it the document when it is read whole; otherwise nothing changes.
+    // and makes it the document when it is read whole, read-only where bytes
+    // did not decode; otherwise nothing changes.
     ReadResult load(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
     // The file the document is saved to; the text stays.
     void setPath(const QString& path);
@@ -79,6 +85,7 @@ Q_SIGNALS:
     void pathChanged(const QString& path);
     void formatChanged(const FileFormat& format);
     void modificationChanged(bool modified);
+    void readOnlyChanged(bool readOnly);
     // The whole text was replaced (new, opened, read again, restored); sent
     // last, after the path and format have changed.
     void textReplaced();
@@ -98,6 +105,7 @@ private:
     // a line added after it gets); empty otherwise.
     std::vector<LineBreak> lineBreaks_;
     bool replacing_ = false;
+    bool readOnly_ = false;
 
     QTextDocument* text_;
     QString path_;

@@ -34,6 +34,7 @@ EditorArea::EditorArea(QStatusBar* statusBar, QWidget* parent)
     // Made after the editor, so that it outlives the editor that shows it.
     document_ = new Document(this);
     editor_->setDocument(document_->textDocument());
+    connect(document_, &Document::readOnlyChanged, editor_, &QPlainTextEdit::setReadOnly);
     connect(document_, &Document::textReplaced, editor_, [this] {
         QTextCursor start = editor_->textCursor();
         start.setPosition(0);

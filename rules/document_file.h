@@ -33,12 +33,19 @@ struct ReadResult {
     FileFormat format;
     QString error;         // Japanese message for the user when status != Ok
     QString reason;        // CannotOpen: the system's reason, where it gave one
+    // Byte sequences the encoding cannot read, each in the text as U+FFFD
+    // (few enough to open the file read-only), and where the first stands.
+    qsizetype undecodable = 0;
+    int firstUndecodableLine = 0;
+    int firstUndecodableColumn = 0;
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
 // Accepts only bytes that encodeDocument() gives back unchanged. Without an
 // `encoding` the bytes decide it (see detectEncoding()); with one, they must
-// be valid in it. A UTF-8 mark is kept whichever way UTF-8 was chosen.
+// be valid in it. A UTF-8 mark is kept whichever way UTF-8 was chosen. The
+// one exception: bytes of which at most one character in a hundred does not
+// decode are read with U+FFFD in their place, and say how many (undecodable).
 ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> encoding = std::nullopt);
 ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
 

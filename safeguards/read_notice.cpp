@@ -6,6 +6,7 @@
 #include "rules/document_file.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QStringList>
 
 namespace {
@@ -46,6 +47,34 @@ void ReadNotice::show(const ReadResult& read)
                              .arg(QDir::toNativeSeparators(document_->path()), read.reason));
         return;
     }
+    QStringList notes;
+    QList<NoticeBar::Action> actions;
+    if (read.undecodable > 0) {
+        notes.append(QStringLiteral("%1 として読めないバイトが %2 箇所あります (最初は 行 %3, 列 %4)。読み取り専用で開きました。")
+                         .arg(encodingName(read.format.encoding))
+                         .arg(read.undecodable)
+                         .arg(read.firstUndecodableLine)
+                         .arg(read.firstUndecodableColumn));
+        actions = {{QStringLiteral("ReopenButton"), QStringLiteral("別の文字コードで開き直す"), [this] { showReopenMenu(); }},
+                   {QStringLiteral("EditButton"), QStringLiteral("編集する"), [this] {
+                        document_->setReadOnly(false);
+                        bar_->dismiss();
+                    }}};
+    }
     if (read.format.lineBreak == LineBreak::Mixed)
-        bar_->showNotice(QStringLiteral("改行コードが混在しています (%1)。").arg(lineBreakCounts(read.text)));
+        notes.append(QStringLiteral("改行コードが混在しています (%1)。").arg(lineBreakCounts(read.text)));
+    if (!notes.isEmpty())
+        bar_->showNotice(notes.join(QLatin1Char('\n')), actions);
+}
+
+// The status bar's own menu, opened where it would open.
+void ReadNotice::showReopenMenu()
+{
+    QWidget* window = bar_->window();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("StatusReopenMenu"));
+    auto* button = window->findChild<QWidget*>(QStringLiteral("StatusEncoding"));
+    if (!menu || !button)
+        return;
+    menu->setEnabled(true);
+    menu->popup(button->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
 }
