@@ -710,6 +710,52 @@ private Q_SLOTS:
         QCOMPARE(readBytes(file), allLf);
     }
 
+    // A file with a byte its encoding cannot read opens read-only, with a bar
+    // that locates it, offers the reopen menu and lifts the read-only state.
+    void almostValidFileOpensReadOnly()
+    {
+        const QString file = path(QStringLiteral("cut.html"));
+        QByteArray bytes;
+        for (int i = 0; i < 20; ++i)
+            bytes += "<P>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</P>\r\n";  // <P>日本語</P>
+        bytes += "<P>ab\xFF" "cd</P>\r\n";
+        writeBytes(file, bytes);
+        createForms(file);
+        auto* notice = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("UTF-8 として読めないバイトが 1 箇所あります (最初は 行 21, 列 6)。"
+                                                "読み取り専用で開きました。"));
+        const QString opened = editorText();
+        QVERIFY(opened.endsWith(QStringLiteral("<P>ab\uFFFDcd</P>\r\n")));
+
+        // The editor and the palette refuse changes.
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("x"));
+        QVERIFY(!Form1->InsertSnippet(QStringLiteral("<B></B>")));
+        QCOMPARE(editorText(), opened);
+        QVERIFY(!Form1->Modified());
+
+        auto* reopen = child<QAbstractButton>(notice, QStringLiteral("ReopenButton"));
+        QCOMPARE(reopen->text(), QStringLiteral("別の文字コードで開き直す"));
+        clickButton(reopen);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("StatusReopenMenu"));
+        QApplication::activePopupWidget()->close();
+
+        auto* edit = child<QAbstractButton>(notice, QStringLiteral("EditButton"));
+        QCOMPARE(edit->text(), QStringLiteral("編集する"));
+        clickButton(edit);
+        QVERIFY(notice->isHidden());
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("x"));
+        QVERIFY(Form1->Modified());
+        // UTF-8 holds the stand-in, so it is saved as one.
+        Form1->Save2Click(nullptr);
+        QByteArray expected = "x" + bytes;
+        expected.replace("\xFF", "\xEF\xBF\xBD");
+        QCOMPARE(readBytes(file), expected);
+    }
+
     // No prompt while the document is unmodified.
     void noPromptWhenUnmodified()
     {
