@@ -25,6 +25,9 @@ struct RecoveryCopy {
     QString text;          // '\n' line breaks; a mixed format's own
     QDateTime time;
     ProcessIdentity process;
+    // Thrown away by the user at exit: kept a while to be opened on request,
+    // never offered at start.
+    bool discarded = false;
 };
 
 // A line naming the format, one line of JSON, then the text as UTF-8.
