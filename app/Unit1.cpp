@@ -22,7 +22,9 @@
 #include "palettes/sent_tab.h"
 #include "palettes/table_tab.h"
 #include "preview/preview_pane.h"
+#include "safeguards/discard_undo.h"
 #include "safeguards/file_watch.h"
+#include "safeguards/read_notice.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
 #include "typing/command_palette.h"
@@ -120,6 +122,8 @@ void TForm1::addFeatures()
     new CheckPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    new DiscardUndo(area_);
+    new ReadNotice(area_);
     new Find(area_);
     new EndTagCompletion(RichEdit1);
     new MatchingTag(area_);
@@ -236,7 +240,7 @@ void TForm1::loadStartDocument(const QString& documentArgument)
         // save would overwrite it with the start text. A file that does not
         // open at all is passed over like a missing one.
         if (read.status == ReadStatus::CannotOpen)
-            document_->setPath(documentArgument);
+            document_->setUnreadPath(documentArgument, read);
         else if (!read.ok())
             refused = read.error;
     } else {

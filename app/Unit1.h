@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QMainWindow>
 
+#include "editor/editor_area.h"
 #include "insert/palette_host.h"
 #include "rules/document_file.h"
 
@@ -9,7 +10,6 @@
 
 class Document;
 class DocumentEditor;
-class EditorArea;
 class QAction;
 class QColorDialog;
 class QFileDialog;
@@ -100,8 +100,8 @@ private:
     // Save steps that report whether the document reached the disk.
     bool saveDocument();
     bool saveDocumentAs();
-    // The change prompt; false when the command must stop to keep the text.
-    bool askToSaveChanges();
+    // The change prompt of New, Open and Exit.
+    EditorArea::Unsaved askToSaveChanges();
 
     EditorArea* area_ = nullptr;
     Document* document_ = nullptr;

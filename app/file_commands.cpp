@@ -94,20 +94,26 @@ SaveOutcome TForm1::saveNewFile(const QString& text)
     return writeChecked(path, [&] { return writeDocumentFile(path, text, FileFormat()); });
 }
 
-bool TForm1::askToSaveChanges()
+EditorArea::Unsaved TForm1::askToSaveChanges()
 {
     if (!Modified())
-        return true;
-    const bool save = showMessage(this, QStringLiteral("ファイルが変更されています。\n保存しますか？"),
-                                  Caption::Confirm, MessageButtons::OkCancel);
-    // Cancel discards the changes; a save that was asked for and did not
-    // happen stops the command, so the text is never thrown away.
-    return !save || saveDocument();
+        return EditorArea::Unsaved::Kept;
+    switch (askOkCancel(this, QStringLiteral("ファイルが変更されています。\n保存しますか？"), Caption::Confirm)) {
+    case Answer::Ok:
+        // A save that was asked for and did not happen stops the command.
+        return saveDocument() ? EditorArea::Unsaved::Kept : EditorArea::Unsaved::Stop;
+    case Answer::Cancel:
+        return EditorArea::Unsaved::Discarded;
+    case Answer::Dismissed:
+        break;
+    }
+    // Escape or the close box is no answer to throw work away on.
+    return EditorArea::Unsaved::Stop;
 }
 
 void TForm1::New1Click(QObject*)
 {
-    if (!askToSaveChanges())
+    if (!area_->settleUnsavedChanges())
         return;
     const ReadResult read = readTemplate();
     if (read.ok()) {
@@ -121,7 +127,7 @@ void TForm1::New1Click(QObject*)
 
 void TForm1::Open1Click(QObject*)
 {
-    if (!askToSaveChanges())
+    if (!area_->settleUnsavedChanges())
         return;
     const QString name = chooseName(OpenDialog1(), DocumentPath());
     if (name.isEmpty())
@@ -157,7 +163,7 @@ void TForm1::Exit1Click(QObject*)
 
 bool TForm1::FormClose()
 {
-    return askToSaveChanges();
+    return area_->settleUnsavedChanges(EditorArea::Leaving::Exit);
 }
 
 // The usual keys of the file commands: window commands that run the menu

@@ -14,6 +14,9 @@ QString TForm1::SelText() const
 
 bool TForm1::InsertSnippet(const QString& snippet)
 {
+    // The cursor would write past the editor's refusal.
+    if (RichEdit1->isReadOnly())
+        return false;
     if (!RichEdit1->fits(documentLength(snippet))) {
         showMessage(this, tooLongForDocumentText(), Caption::InputError);
         return false;

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 EditorArea::EditorArea(QStatusBar* statusBar, QWidget* parent)
@@ -33,6 +34,7 @@ EditorArea::EditorArea(QStatusBar* statusBar, QWidget* parent)
     // Made after the editor, so that it outlives the editor that shows it.
     document_ = new Document(this);
     editor_->setDocument(document_->textDocument());
+    connect(document_, &Document::readOnlyChanged, editor_, &QPlainTextEdit::setReadOnly);
     connect(document_, &Document::textReplaced, editor_, [this] {
         QTextCursor start = editor_->textCursor();
         start.setPosition(0);
@@ -107,7 +109,26 @@ QAction* EditorArea::addCommand(const QString& objectName, const QString& text, 
     return action;
 }
 
-bool EditorArea::settleUnsavedChanges() const
+bool EditorArea::settleUnsavedChanges(Leaving why)
 {
-    return !prompt_ || prompt_();
+    const Unsaved answer = prompt_ ? prompt_() : Unsaved::Kept;
+    if (answer == Unsaved::Discarded)
+        Q_EMIT changesDiscarded(state(), why);
+    return answer != Unsaved::Stop;
+}
+
+DocumentState EditorArea::state() const
+{
+    DocumentState state = document_->state();
+    state.caret = editor_->textCursor().position();
+    return state;
+}
+
+void EditorArea::restore(const DocumentState& state)
+{
+    document_->restore(state);
+    QTextCursor caret = editor_->textCursor();
+    caret.setPosition(qBound(0, state.caret, document_->textDocument()->characterCount() - 1));
+    editor_->setTextCursor(caret);
+    editor_->ensureCursorVisible();
 }

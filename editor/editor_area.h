@@ -1,4 +1,6 @@
 #pragma once
+#include "editor/document.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QWidget>
@@ -6,7 +8,6 @@
 #include <functional>
 #include <utility>
 
-class Document;
 class DocumentEditor;
 class NoticeArea;
 class NoticeBar;
@@ -52,12 +53,24 @@ public:
     QAction* addCommand(const QString& objectName, const QString& text, const QKeySequence& shortcut);
     const QList<QAction*>& commands() const { return commands_; }
 
-    // For a feature about to replace the document: the question New and Open
-    // ask about unsaved changes. False: the user keeps the document as it is.
-    bool settleUnsavedChanges() const;
-    void setUnsavedChangesPrompt(std::function<bool()> prompt) { prompt_ = std::move(prompt); }
+    // What the question about unsaved changes came to: saved or nothing to
+    // save, thrown away, or stop the command and keep the document as it is.
+    enum class Unsaved { Kept, Discarded, Stop };
+    // Why the document is given up: another takes its place, or the window closes.
+    enum class Leaving { Replace, Exit };
+    // The question New, Open and Exit ask, for a feature about to replace the
+    // document too. False: the user keeps the document as it is.
+    bool settleUnsavedChanges(Leaving why = Leaving::Replace);
+    void setUnsavedChangesPrompt(std::function<Unsaved()> prompt) { prompt_ = std::move(prompt); }
+
+    // The document and the caret, as a whole, to be put back later.
+    DocumentState state() const;
+    void restore(const DocumentState& state);
 
 Q_SIGNALS:
+    // The user chose to throw the document's changes away; `state` is what
+    // was thrown away, taken before anything replaced it.
+    void changesDiscarded(const DocumentState& state, Leaving why);
     // A side pane was shown or hidden, by its own feature or by another.
     void sidePaneShown(QWidget* pane, bool shown);
 
@@ -70,6 +83,6 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QList<std::pair<int, QWidget*>> statusItems_;  // by place
     QList<QAction*> commands_;
-    std::function<bool()> prompt_;
+    std::function<Unsaved()> prompt_;
     bool sized_ = false;
 };

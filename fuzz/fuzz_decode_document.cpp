@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     check(read.error.isEmpty(), "no message for an accepted file");
     check(documentLength(read.text) <= MaxDocumentLength, "fits the editor", {read.text.left(80)});
-    check(!read.text.contains(QLatin1Char('\r')), "line breaks are '\\n'", {read.text.left(80)});
+    check(read.format.lineBreak == LineBreak::Mixed || !read.text.contains(QLatin1Char('\r')),
+          "line breaks are '\\n' unless each line keeps its own", {read.text.left(80)});
     check(read.format.encoding == TextEncoding::Utf8 || !read.format.byteOrderMark,
           "a byte-order mark only with UTF-8");
 

@@ -1,9 +1,40 @@
 #include "insert/message_box.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
-bool showMessage(QWidget* parent, const QString& text, const QString& caption,
-                 MessageButtons buttons, const QString& details)
+namespace {
+
+// Notes Escape and the close box before the box turns them into its Cancel.
+class DismissWatch : public QObject
+{
+public:
+    explicit DismissWatch(QMessageBox* box)
+        : QObject(box)
+        , box_(box)
+    {
+        box->installEventFilter(this);
+    }
+    bool dismissed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            dismissed = true;
+        // A button's own answer has been taken by then; only the close box has none.
+        else if (event->type() == QEvent::Close && !box_->clickedButton())
+            dismissed = true;
+        return false;
+    }
+
+private:
+    QMessageBox* box_;
+};
+
+Answer runBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+              const QString& details)
 {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -20,5 +51,24 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
         box.setEscapeButton(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    const auto* watch = new DismissWatch(&box);
+    box.exec();
+    if (watch->dismissed || !box.clickedButton())
+        return Answer::Dismissed;
+    return box.clickedButton() == box.button(QMessageBox::Ok) ? Answer::Ok : Answer::Cancel;
+}
+
+} // namespace
+
+bool showMessage(QWidget* parent, const QString& text, const QString& caption,
+                 MessageButtons buttons, const QString& details)
+{
+    const Answer answer = runBox(parent, text, caption, buttons, details);
+    // A box with OK alone means OK however it is closed.
+    return answer == Answer::Ok || (buttons == MessageButtons::Ok && answer == Answer::Dismissed);
+}
+
+Answer askOkCancel(QWidget* parent, const QString& text, const QString& caption)
+{
+    return runBox(parent, text, caption, MessageButtons::OkCancel, QString());
 }

@@ -11,6 +11,11 @@ enum class MessageButtons { Ok, OkCancel };
 bool showMessage(QWidget* parent, const QString& text, const QString& caption,
                  MessageButtons buttons = MessageButtons::Ok, const QString& details = QString());
 
+// How an OK/Cancel box was answered: Escape and the close box are no
+// deliberate Cancel, so a question that would throw work away can stop instead.
+enum class Answer { Ok, Cancel, Dismissed };
+Answer askOkCancel(QWidget* parent, const QString& text, const QString& caption);
+
 namespace Caption {
 inline const QString InputError = QStringLiteral("入力エラー");
 inline const QString ReadError = QStringLiteral("読み取りエラー");

@@ -65,7 +65,7 @@ QString BrowserOpener::writeCopy()
     // encoding declaration against matching bytes.
     // Relative pictures and style sheets are read from the document's
     // folder, not from the copy's.
-    const QString page = withBaseHref(document_->rawText(),
+    const QString page = withBaseHref(document_->text(),
                                       documentFolderUrl(*document_).toString(QUrl::FullyEncoded));
     const EncodeResult encoded = encodeDocument(page, document_->format());
     if (!encoded.ok) {

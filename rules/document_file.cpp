@@ -64,15 +64,6 @@ QString describeCharacter(char32_t c)
     return QStringLiteral("「%1」(%2)").arg(QString::fromUcs4(&c, 1), codeName(c));
 }
 
-QString breakString(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::Lf: return QStringLiteral("\n");
-    case LineBreak::Cr: return QStringLiteral("\r");
-    case LineBreak::CrLf: break;
-    }
-    return QStringLiteral("\r\n");
-}
 
 bool isShiftJisLeadByte(uchar b)
 {
@@ -123,9 +114,113 @@ qsizetype firstInvalidByte(const QByteArray& bytes, qsizetype start, TextEncodin
     return boundaryAtOrBefore(good);
 }
 
-QString invalidByteText(const QByteArray& bytes, qsizetype offset)
+// Line and column of the character at `index`, any break ending a line.
+std::pair<int, int> placeIn(QStringView text, qsizetype index)
 {
-    return QStringLiteral("%1バイト目: 0x%2").arg(offset + 1).arg(QString::number(uchar(bytes[offset]), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') && i + 1 < index && text[i + 1] == QLatin1Char('\n'))
+            continue;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, int(index - lineStart) + 1};
+}
+
+// Where the byte at `offset` stands, as the user finds it in the editor:
+// the bytes from `start` up to it decode in `encoding`.
+QString invalidByteText(const QByteArray& bytes, qsizetype start, qsizetype offset, TextEncoding encoding)
+{
+    QStringDecoder decoder = strictDecoder(encoding);
+    const QString before = decoder(QByteArrayView(bytes).sliced(start, offset - start));
+    const auto [line, column] = placeIn(before, before.size());
+    return QStringLiteral("行 %1, 列 %2: 0x%3").arg(line).arg(column)
+        .arg(QString::number(uchar(bytes[offset]), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+// Bytes at `i` that form one character of Shift_JIS or EUC-JP by their
+// shape: 0 where they form none.
+qsizetype wellFormedCharacter(QByteArrayView bytes, qsizetype i, TextEncoding encoding)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? uchar(bytes[k]) : 0; };
+    const auto inRange = [](uchar b, uchar low, uchar high) { return b >= low && b <= high; };
+    const uchar b = at(i);
+    if (b < 0x80)
+        return 1;
+    if (encoding == TextEncoding::ShiftJis) {
+        if (inRange(b, 0xA1, 0xDF))
+            return 1;
+        const uchar trail = at(i + 1);
+        return isShiftJisLeadByte(b) && (inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC)) ? 2 : 0;
+    }
+    if (b == 0x8E)
+        return inRange(at(i + 1), 0xA1, 0xDF) ? 2 : 0;
+    if (b == 0x8F)
+        return inRange(at(i + 1), 0xA1, 0xFE) && inRange(at(i + 2), 0xA1, 0xFE) ? 3 : 0;
+    return inRange(b, 0xA1, 0xFE) && inRange(at(i + 1), 0xA1, 0xFE) ? 2 : 0;
+}
+
+// Bytes that decode in `encoding` but for a few sequences, each read as
+// U+FFFD: at most one character in a hundred may be such a stand-in.
+std::optional<QString> decodeAlmost(QByteArrayView bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Iso2022Jp)
+        return std::nullopt;  // its shifts make one bad byte spoil the rest
+    QString text;
+    if (encoding == TextEncoding::Utf8) {
+        QStringDecoder decoder = strictDecoder(encoding);
+        text = decoder(bytes);
+    } else {
+        // The converters give U+001A for a code they do not know and drop a
+        // character cut off at the end: runs of whole characters are decoded
+        // together, and everything else is a stand-in of its own.
+        text.reserve(bytes.size());
+        qsizetype runStart = 0;
+        const auto takeRun = [&](qsizetype end) {
+            const QByteArrayView run = bytes.sliced(runStart, end - runStart);
+            QStringDecoder decoder = strictDecoder(encoding);
+            QString decoded = decoder(run);
+            if (decoder.hasError()) {
+                if (run.contains('\x1A'))
+                    return false;  // a real U+001A could not be told from a stand-in
+                decoded.replace(QChar(0x1A), QChar::ReplacementCharacter);
+            }
+            text += decoded;
+            return true;
+        };
+        for (qsizetype i = 0; i < bytes.size();) {
+            const qsizetype size = wellFormedCharacter(bytes, i, encoding);
+            if (size > 0) {
+                i += size;
+                continue;
+            }
+            if (!takeRun(i))
+                return std::nullopt;
+            text += QChar::ReplacementCharacter;
+            runStart = ++i;
+        }
+        if (!takeRun(bytes.size()))
+            return std::nullopt;
+    }
+    const qsizetype standIns = text.count(QChar::ReplacementCharacter);
+    if (standIns == 0 || standIns * 100 > text.size())
+        return std::nullopt;
+    return text;
+}
+
+// Places holding stand-ins: a character cut in two is one place.
+qsizetype standInPlaces(QStringView text)
+{
+    qsizetype places = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::ReplacementCharacter && (i == 0 || text[i - 1] != QChar::ReplacementCharacter))
+            ++places;
+    }
+    return places;
 }
 
 bool hasNonAscii(QByteArrayView bytes)
@@ -150,10 +245,15 @@ char32_t characterAt(const QString& text, qsizetype index)
     return text[index].unicode();
 }
 
-// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break.
+// Every break kind ('\n', "\r\n", '\r', U+2029) becomes the file's break;
+// a mixed text keeps its own.
 QString withLineBreaks(const QString& text, LineBreak lineBreak)
 {
-    const QString newBreak = breakString(lineBreak);
+    if (lineBreak == LineBreak::Mixed) {
+        QString result = text;
+        return result.replace(ParagraphSeparator, lineBreakCharacters(lineBreak));
+    }
+    const QString newBreak = lineBreakCharacters(lineBreak);
     QString result;
     result.reserve(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -174,8 +274,11 @@ QString withLineBreaks(const QString& text, LineBreak lineBreak)
 // The line of the character at index in text with the file's breaks.
 int lineIn(const QString& text, qsizetype index, LineBreak lineBreak)
 {
+    const QStringView before = QStringView(text).first(index);
+    if (lineBreak == LineBreak::Mixed)
+        return int(before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r')) - before.count(u"\r\n")) + 1;
     const QLatin1Char lineEnd(lineBreak == LineBreak::Cr ? '\r' : '\n');
-    return int(QStringView(text).first(index).count(lineEnd)) + 1;
+    return int(before.count(lineEnd)) + 1;
 }
 
 ReadResult refusal(ReadStatus status, const QString& error)
@@ -196,13 +299,14 @@ ReadResult unfaithfulRefusal(const QString& text, const FileFormat& format, cons
 {
     // One encoder for the whole text: ISO-2022-JP keeps its shift state from one character to the next.
     QStringEncoder encoder = strictEncoder(format.encoding);
-    const QString lineBreak = breakString(format.lineBreak);
+    const QString lineBreak = lineBreakCharacters(format.lineBreak);
     qsizetype position = format.byteOrderMark ? Utf8Mark.size() : 0;
     int line = 1;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype units = characterSize(text, i);
         const char32_t c = characterAt(text, i);
-        const QByteArray piece = encoder(c == U'\n' ? QStringView(lineBreak) : QStringView(text).sliced(i, units));
+        const bool lineEnd = c == U'\n' && format.lineBreak != LineBreak::Mixed;
+        const QByteArray piece = encoder(lineEnd ? QStringView(lineBreak) : QStringView(text).sliced(i, units));
         const bool same = !encoder.hasError() && piece.size() <= bytes.size() - position
                 && QByteArrayView(bytes).sliced(position, piece.size()) == piece;
         if (!same) {
@@ -335,6 +439,17 @@ bool operator!=(const FileFormat& a, const FileFormat& b)
     return !(a == b);
 }
 
+QString lineBreakCharacters(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf: return QStringLiteral("\n");
+    case LineBreak::Cr: return QStringLiteral("\r");
+    case LineBreak::CrLf:
+    case LineBreak::Mixed: break;
+    }
+    return QStringLiteral("\r\n");
+}
+
 QString encodingName(TextEncoding encoding)
 {
     switch (encoding) {
@@ -360,22 +475,26 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
 
     FileFormat format;
     QString decoded;
+    std::optional<QString> almost;  // read with stand-ins for what does not decode
     if (bytes.startsWith(Utf8Mark) && encoding.value_or(TextEncoding::Utf8) == TextEncoding::Utf8) {
         format.encoding = TextEncoding::Utf8;
         format.byteOrderMark = true;
         if (!decodeStrictly(TextEncoding::Utf8, QByteArrayView(bytes).sliced(Utf8Mark.size()), &decoded)) {
+            almost = decodeAlmost(QByteArrayView(bytes).sliced(Utf8Mark.size()), TextEncoding::Utf8);
             const qsizetype offset = firstInvalidByte(bytes, Utf8Mark.size(), TextEncoding::Utf8);
-            return refusal(ReadStatus::InvalidEncoding,
-                           QStringLiteral("UTF-8 の BOM がありますが、UTF-8 として正しくない内容のため、開けません（%1）。")
-                               .arg(invalidByteText(bytes, offset)));
+            if (!almost) {
+                return refusal(ReadStatus::InvalidEncoding,
+                               QStringLiteral("UTF-8 の BOM がありますが、UTF-8 として正しくない内容のため、開けません（%1）。")
+                                   .arg(invalidByteText(bytes, Utf8Mark.size(), offset, TextEncoding::Utf8)));
+            }
         }
     } else if (encoding) {
         format.encoding = *encoding;
-        if (!decodeStrictly(*encoding, bytes, &decoded)) {
+        if (!decodeStrictly(*encoding, bytes, &decoded) && !(almost = decodeAlmost(bytes, *encoding))) {
             // ISO-2022-JP has no fixed character boundaries to bisect on.
             const QString where = *encoding == TextEncoding::Iso2022Jp
                 ? QString()
-                : QStringLiteral("（%1）").arg(invalidByteText(bytes, firstInvalidByte(bytes, 0, *encoding)));
+                : QStringLiteral("（%1）").arg(invalidByteText(bytes, 0, firstInvalidByte(bytes, 0, *encoding), *encoding));
             return refusal(ReadStatus::InvalidEncoding,
                            QStringLiteral("ファイルが %1 として正しくないため、開けません%2。").arg(encodingName(*encoding), where));
         }
@@ -386,19 +505,32 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
                            QStringLiteral("ファイルが ISO-2022-JP として正しくないため、開けません。"));
         }
         if (!detected.decoded) {
+            // The encoding that reads all but the fewest sequences, if any reads nearly all.
+            for (const TextEncoding candidate : {TextEncoding::Utf8, TextEncoding::ShiftJis, TextEncoding::EucJp}) {
+                std::optional<QString> text = decodeAlmost(bytes, candidate);
+                if (text && (!almost || standInPlaces(*text) < standInPlaces(*almost))) {
+                    almost = std::move(text);
+                    detected.encoding = candidate;
+                }
+            }
+        }
+        if (!detected.decoded && !almost) {
             // Name the place where the file breaks off as the encoding it looks like
             // up to there: UTF-8 once a multi-byte sequence has gone by, else Shift_JIS.
             const qsizetype utf8Offset = firstInvalidByte(bytes, 0, TextEncoding::Utf8);
-            const qsizetype offset = hasNonAscii(bytes.first(utf8Offset))
-                ? utf8Offset
-                : firstInvalidByte(bytes, 0, TextEncoding::ShiftJis);
+            const bool utf8 = hasNonAscii(bytes.first(utf8Offset));
+            const TextEncoding looksLike = utf8 ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
+            const qsizetype offset = utf8 ? utf8Offset : firstInvalidByte(bytes, 0, TextEncoding::ShiftJis);
             return refusal(ReadStatus::InvalidEncoding,
                            QStringLiteral("ファイルが Shift_JIS、EUC-JP、UTF-8 のどれとしても正しくないため、開けません（%1）。")
-                               .arg(invalidByteText(bytes, offset)));
+                               .arg(invalidByteText(bytes, 0, offset, looksLike)));
         }
         format.encoding = detected.encoding;
-        decoded = std::move(detected.text);
+        if (!almost)
+            decoded = std::move(detected.text);
     }
+    if (almost)
+        decoded = std::move(*almost);
 
     qsizetype crLfCount = 0;
     qsizetype lfCount = 0;
@@ -421,12 +553,8 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
             text += c;
         }
     }
-    if ((crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1) {
-        return refusal(ReadStatus::MixedLineBreaks,
-                       QStringLiteral("改行コード（CR LF / LF / CR）が混在しているため、元のとおりに保存できません。\n"
-                                      "改行コードをそろえてから開いてください。"));
-    }
-    format.lineBreak = lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
+    const bool mixed = (crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1;
+    format.lineBreak = mixed ? LineBreak::Mixed : lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
 
     if (text.size() > MaxDocumentLength)
         return refusal(ReadStatus::TooLong, tooLongText());
@@ -440,11 +568,23 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
         }
     }
 
-    const EncodeResult encoded = encodeForComparison(text, format);
-    if (!encoded.ok || encoded.bytes != bytes)
-        return unfaithfulRefusal(text, format, bytes);
-
     ReadResult result;
+    if (almost) {
+        // The stand-ins do not give the bytes back: the document opens read-only.
+        result.undecodable = standInPlaces(text);
+        const auto [line, column] = placeIn(text, text.indexOf(QChar::ReplacementCharacter));
+        result.firstUndecodableLine = line;
+        result.firstUndecodableColumn = column;
+    }
+    // A mixed text goes on with the file's own breaks, line by line.
+    if (mixed)
+        text = std::move(decoded);
+    if (!almost) {
+        const EncodeResult encoded = encodeForComparison(text, format);
+        if (!encoded.ok || encoded.bytes != bytes)
+            return unfaithfulRefusal(text, format, bytes);
+    }
+
     result.status = ReadStatus::Ok;
     result.text = text;
     result.format = format;
@@ -468,18 +608,21 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
         return withPath(refusal(ReadStatus::TooLong, tooLongText()));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())));
-    }
+    const auto cannotRead = [&](const QString& message) {
+        ReadResult result = withPath(refusal(ReadStatus::CannotOpen, message.arg(file.errorString())));
+        result.reason = file.errorString();
+        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead(QStringLiteral("ファイルを開けません（%1）。"));
     // Bounded by the size limit even if the file grows while it is read.
     QByteArray bytes;
     bytes.reserve(qMin(file.size(), MaxDocumentFileSize));
     char buffer[65536];
     for (;;) {
         const qint64 count = file.read(buffer, sizeof buffer);
-        if (count < 0) {
-            return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString())));
-        }
+        if (count < 0)
+            return cannotRead(QStringLiteral("ファイルを読み込めません（%1）。"));
         if (count == 0)
             break;
         if (bytes.size() + count > MaxDocumentFileSize)

@@ -13,7 +13,10 @@ inline constexpr int MaxDocumentLength = 524288;
 // Anything bigger is refused from its size alone.
 inline constexpr qint64 MaxDocumentFileSize = 4 * qint64(MaxDocumentLength) + 3;
 
-enum class LineBreak { CrLf, Lf, Cr };
+// Mixed: each line keeps the break it was read with; the text carries them.
+enum class LineBreak { CrLf, Lf, Cr, Mixed };
+// The characters of one break; a new line in a mixed text gets CR LF.
+QString lineBreakCharacters(LineBreak lineBreak);
 
 struct FileFormat {
     TextEncoding encoding = TextEncoding::ShiftJis;
@@ -23,25 +26,35 @@ struct FileFormat {
 bool operator==(const FileFormat&, const FileFormat&);
 bool operator!=(const FileFormat&, const FileFormat&);
 
-enum class ReadStatus { Ok, CannotOpen, NotRegularFile, TooLong, ZeroByte, InvalidEncoding, MixedLineBreaks, NotFaithful };
+enum class ReadStatus { Ok, CannotOpen, NotRegularFile, TooLong, ZeroByte, InvalidEncoding, NotFaithful };
 struct ReadResult {
     ReadStatus status = ReadStatus::CannotOpen;
-    QString text;          // '\n' line breaks
+    QString text;          // '\n' line breaks; with LineBreak::Mixed, the file's own
     FileFormat format;
     QString error;         // Japanese message for the user when status != Ok
+    QString reason;        // CannotOpen: the system's reason, where it gave one
+    // Byte sequences the encoding cannot read, each in the text as U+FFFD
+    // (few enough to open the file read-only), and where the first stands.
+    qsizetype undecodable = 0;
+    int firstUndecodableLine = 0;
+    int firstUndecodableColumn = 0;
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
 // Accepts only bytes that encodeDocument() gives back unchanged. Without an
 // `encoding` the bytes decide it (see detectEncoding()); with one, they must
-// be valid in it. A UTF-8 mark is kept whichever way UTF-8 was chosen.
+// be valid in it. A UTF-8 mark is kept whichever way UTF-8 was chosen. The
+// one exception: bytes of which at most one character in a hundred does not
+// decode are read with U+FFFD in their place, and say how many (undecodable).
 ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> encoding = std::nullopt);
 ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
 
 enum class WriteStatus { Ok, Unencodable, ReadOnly, NotRegularFile, CannotOpen, WriteFailed, CommitFailed };
 struct EncodeResult { bool ok = false; QByteArray bytes; QString error; };
 
-// Line breaks in text may be '\n', "\r\n", '\r' or U+2029 (as QTextDocument::toRawText() gives them).
+// Line breaks in text may be '\n', "\r\n", '\r' or U+2029 (as QTextDocument::toRawText() gives them);
+// all become the format's break, except with LineBreak::Mixed, where they are
+// written as they stand (U+2029 as CR LF).
 EncodeResult encodeDocument(const QString& text, const FileFormat& format);
 struct WriteResult {
     WriteStatus status = WriteStatus::CannotOpen;

@@ -28,7 +28,7 @@ struct LineBreakName {
     const char* name;
 };
 const LineBreakName LineBreakNames[] = {
-    {LineBreak::CrLf, "CRLF"}, {LineBreak::Lf, "LF"}, {LineBreak::Cr, "CR"}};
+    {LineBreak::CrLf, "CRLF"}, {LineBreak::Lf, "LF"}, {LineBreak::Cr, "CR"}, {LineBreak::Mixed, "MIXED"}};
 
 #ifdef Q_OS_LINUX
 QString readBootId()
@@ -116,6 +116,8 @@ QByteArray formatRecoveryCopy(const RecoveryCopy& copy)
     header.insert(QStringLiteral("pid"), copy.process.pid);
     header.insert(QStringLiteral("boot"), copy.process.bootId);
     header.insert(QStringLiteral("started"), copy.process.startTicks);
+    if (copy.discarded)
+        header.insert(QStringLiteral("discarded"), true);
     return Magic + QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + copy.text.toUtf8();
 }
 
@@ -173,6 +175,7 @@ std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes)
     copy.process.pid = pid.toInteger();
     copy.process.bootId = header.value(QStringLiteral("boot")).toString();
     copy.process.startTicks = header.value(QStringLiteral("started")).toInteger();
+    copy.discarded = header.value(QStringLiteral("discarded")).toBool();
 
     // A mark at the start of the text is text.
     QStringDecoder decoder(QStringDecoder::Utf8,

@@ -22,9 +22,12 @@ bool isRunning(const ProcessIdentity& process);
 struct RecoveryCopy {
     QString documentPath;  // empty: the document had no file yet
     FileFormat format;
-    QString text;          // '\n' line breaks
+    QString text;          // '\n' line breaks; a mixed format's own
     QDateTime time;
     ProcessIdentity process;
+    // Thrown away by the user at exit: kept a while to be opened on request,
+    // never offered at start.
+    bool discarded = false;
 };
 
 // A line naming the format, one line of JSON, then the text as UTF-8.

@@ -27,6 +27,14 @@ bool mayOverwrite(QWidget* parent, const Document& document, const QString& path
     // refuses it with its own message, so asking would only mislead.
     if (target.exists() && !target.isFile())
         return true;
+    // A file the document never read: the text in the editor is not its content.
+    const DiskRecord& record = document.diskRecord();
+    if (record.exists && record.hash.isEmpty() && target.exists()) {
+        return showMessage(parent,
+                           QStringLiteral("%1 は読み込めなかったファイルです。\n上書きしますか？")
+                               .arg(QDir::toNativeSeparators(path)),
+                           Caption::Confirm, MessageButtons::OkCancel);
+    }
     if (unchangedSince(document.diskRecord(), watched))
         return true;
     return showMessage(parent,
@@ -97,7 +105,8 @@ void FileWatch::scheduleCheck(bool bytesToo)
 // back after being deleted must be watched again too.
 void FileWatch::watchAgain()
 {
-    if (!absolute_.isEmpty() && !watcher_->files().contains(absolute_) && QFileInfo::exists(absolute_))
+    // A file this user may not read cannot be watched either.
+    if (!absolute_.isEmpty() && !watcher_->files().contains(absolute_) && QFileInfo(absolute_).isReadable())
         watcher_->addPath(absolute_);
 }
 

@@ -3,8 +3,12 @@
 #include "editor/document.h"
 #include "editor/editor_area.h"
 #include "editor/notice_bar.h"
+#include "insert/message_box.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -25,6 +29,31 @@ QString describe(const RecoveryCopy& copy)
     const QString name = copy.documentPath.isEmpty() ? QStringLiteral("（名前のない文書）")
                                                      : QDir::toNativeSeparators(copy.documentPath);
     return QStringLiteral("%1（%2）").arg(name, copy.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+}
+
+bool makeFolder(const QString& dir)
+{
+    if (QFileInfo::exists(dir))
+        return true;
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+bool writeCopyFile(const QString& path, const RecoveryCopy& copy)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Only the user may read the text.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = formatRecoveryCopy(copy);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace
@@ -54,6 +83,12 @@ Recovery::Recovery(EditorArea* area)
         if (!modified)
             removeCopy();
     });
+    connect(area, &EditorArea::changesDiscarded, this, [this](const DocumentState& state, EditorArea::Leaving why) {
+        if (why == EditorArea::Leaving::Exit)
+            writeDiscardedCopy(state);
+    });
+    connect(area->addCommand(QStringLiteral("OpenDiscarded"), QStringLiteral("破棄した変更を開く"), QKeySequence()),
+            &QAction::triggered, this, &Recovery::openDiscarded);
 }
 
 Recovery::~Recovery()
@@ -76,38 +111,43 @@ void Recovery::writeCopy()
 bool Recovery::writeCopyNow()
 {
     const QString dir = folder();
-    if (!QFileInfo::exists(dir)) {
-        if (!QDir().mkpath(dir))
-            return false;
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    if (!makeFolder(dir))
+        return false;
     const ProcessIdentity self = currentProcess();
     if (copyFile_.isEmpty()) {
         copyFile_ = QStringLiteral("%1/%2-%3%4").arg(dir).arg(self.pid)
                         .arg(QDateTime::currentMSecsSinceEpoch()).arg(Suffix);
     }
     RecoveryCopy copy;
-    copy.documentPath = document_->path();
+    // Absolute: the next run may start in another folder.
+    if (!document_->path().isEmpty())
+        copy.documentPath = QFileInfo(document_->path()).absoluteFilePath();
     copy.format = document_->format();
-    copy.text = document_->rawText();
-    copy.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    copy.text = document_->text();
     copy.time = QDateTime::currentDateTimeUtc();
     copy.process = self;
 
-    QSaveFile file(copyFile_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Only the user may read the text.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = formatRecoveryCopy(copy);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!writeCopyFile(copyFile_, copy))
         return false;
     dirty_ = false;
     return true;
+}
+
+void Recovery::writeDiscardedCopy(const DocumentState& state)
+{
+    const QString dir = folder();
+    if (!makeFolder(dir))
+        return;
+    RecoveryCopy copy;
+    if (!state.path.isEmpty())
+        copy.documentPath = QFileInfo(state.path).absoluteFilePath();
+    copy.format = state.format;
+    copy.text = state.text;
+    copy.time = QDateTime::currentDateTimeUtc();
+    copy.process = currentProcess();
+    copy.discarded = true;
+    writeCopyFile(QStringLiteral("%1/discarded-%2-%3%4").arg(dir).arg(copy.process.pid)
+                      .arg(QDateTime::currentMSecsSinceEpoch()).arg(Suffix), copy);
 }
 
 void Recovery::removeCopy()
@@ -123,11 +163,10 @@ void Recovery::offerLeftCopiesLater()
     QTimer::singleShot(0, this, &Recovery::findLeftCopies);
 }
 
-void Recovery::findLeftCopies()
+std::vector<Recovery::LeftCopy> Recovery::readCopies(QStringList* unreadable) const
 {
+    std::vector<LeftCopy> copies;
     const QDir dir(folder());
-    if (!dir.exists())
-        return;
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*") + Suffix}, QDir::Files);
     for (const QFileInfo& info : files) {
         if (info.absoluteFilePath() == QFileInfo(copyFile_).absoluteFilePath())
@@ -136,18 +175,64 @@ void Recovery::findLeftCopies()
         QFile file(info.absoluteFilePath());
         if (info.size() <= MaxCopySize && file.open(QIODevice::ReadOnly))
             copy = parseRecoveryCopy(file.readAll());
-        if (!copy) {
-            unreadable_.append(QDir::toNativeSeparators(info.absoluteFilePath()));
-            continue;
-        }
-        if (!isRunning(copy->process))
-            left_.push_back({info.absoluteFilePath(), *copy});
+        if (copy)
+            copies.push_back({info.absoluteFilePath(), *copy});
+        else if (unreadable)
+            unreadable->append(QDir::toNativeSeparators(info.absoluteFilePath()));
     }
-    std::stable_sort(left_.begin(), left_.end(), [](const LeftCopy& a, const LeftCopy& b) {
+    std::stable_sort(copies.begin(), copies.end(), [](const LeftCopy& a, const LeftCopy& b) {
         return a.copy.time > b.copy.time;
     });
+    return copies;
+}
+
+void Recovery::findLeftCopies()
+{
+    if (!QDir(folder()).exists())
+        return;
+    const QDateTime expired = QDateTime::currentDateTimeUtc().addDays(-DiscardedDays);
+    for (LeftCopy& left : readCopies(&unreadable_)) {
+        if (left.copy.discarded) {
+            if (left.copy.time < expired)
+                QFile::remove(left.file);
+        } else if (!isRunning(left.copy.process)) {
+            left_.push_back(std::move(left));
+        }
+    }
     if (!left_.empty() || !unreadable_.isEmpty())
         offerNext();
+}
+
+void Recovery::openDiscarded()
+{
+    std::vector<LeftCopy> discarded = readCopies(nullptr);
+    discarded.erase(std::remove_if(discarded.begin(), discarded.end(),
+                                   [](const LeftCopy& left) { return !left.copy.discarded; }),
+                    discarded.end());
+    QWidget* window = bar_->window();
+    if (discarded.empty()) {
+        showMessage(window, QStringLiteral("破棄した変更はありません。"), Caption::Confirm);
+        return;
+    }
+    QStringList names;
+    for (const LeftCopy& left : discarded) {
+        // The start of the text tells apart copies of one file.
+        const QString start = left.copy.text.section(QLatin1Char('\n'), 0, 0).trimmed().left(40);
+        names.append(QStringLiteral("%1 %2").arg(describe(left.copy), start));
+    }
+    QInputDialog dialog(window);
+    dialog.setObjectName(QStringLiteral("OpenDiscardedDialog"));
+    dialog.setWindowTitle(QStringLiteral("破棄した変更を開く"));
+    dialog.setLabelText(QStringLiteral("開く変更:"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // By place in the list: two entries may read alike.
+    const auto* list = dialog.findChild<QComboBox*>();
+    const int chosen = list ? list->currentIndex() : -1;
+    if (chosen >= 0 && size_t(chosen) < discarded.size())
+        restore(discarded[size_t(chosen)]);
 }
 
 void Recovery::offerNext()
@@ -181,17 +266,23 @@ void Recovery::restoreFirst()
 {
     if (left_.empty())
         return;
-    const LeftCopy first = left_.front();
-    if (!area_->settleUnsavedChanges())
+    if (!restore(left_.front()))
         return;  // the user kept the current document; the offer stands
-    document_->replace(first.copy.text, first.copy.format, first.copy.documentPath, true);
+    left_.erase(left_.begin());
+    offerNext();
+}
+
+bool Recovery::restore(const LeftCopy& left)
+{
+    if (!area_->settleUnsavedChanges())
+        return false;
+    document_->replace(left.copy.text, left.copy.format, left.copy.documentPath, true);
     // The text now lives in this process: keep it on disk under this
     // process's copy before the old one goes.
     dirty_ = true;
     if (writeCopyNow())
-        QFile::remove(first.file);
-    left_.erase(left_.begin());
-    offerNext();
+        QFile::remove(left.file);
+    return true;
 }
 
 void Recovery::discardFirst()

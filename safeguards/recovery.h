@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/document.h"
 #include "rules/recovery_copy.h"
 
 #include <QObject>
@@ -6,7 +7,6 @@
 
 #include <vector>
 
-class Document;
 class EditorArea;
 class NoticeBar;
 class QTimer;
@@ -14,12 +14,15 @@ class QTimer;
 // Keeps a copy of unsaved text on disk so that a crash loses at most the
 // last few seconds, and offers copies left by ended processes at start-up on
 // a bar above the editor (`RecoveryBar`). The copy is written by a timer
-// (`RecoveryTimer`) that runs out IntervalMs after the first change.
+// (`RecoveryTimer`) that runs out IntervalMs after the first change. Text
+// thrown away at exit is kept as a discarded copy for DiscardedDays, opened
+// only through the window command `OpenDiscarded`.
 class Recovery : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int IntervalMs = 10000;
+    static constexpr int DiscardedDays = 7;
 
     explicit Recovery(EditorArea* area);
     // Ending normally, saved or not, leaves no copy behind.
@@ -38,6 +41,12 @@ private:
 
     void writeCopy();
     bool writeCopyNow();
+    void writeDiscardedCopy(const DocumentState& state);
+    // The copies in the folder that can be read, and the files of those that cannot.
+    std::vector<LeftCopy> readCopies(QStringList* unreadable) const;
+    void openDiscarded();
+    // Makes a left copy the document, as 復元 does; false when the user kept the current one.
+    bool restore(const LeftCopy& left);
     void removeCopy();
     void findLeftCopies();
     void offerNext();

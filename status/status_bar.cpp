@@ -59,9 +59,7 @@ int columnOf(const QTextCursor& cursor)
 
 CharsetDeclaration declarationAsSaved(const QTextDocument* document, const FileFormat& format)
 {
-    const QString lineBreak = format.lineBreak == LineBreak::CrLf ? QStringLiteral("\r\n")
-        : format.lineBreak == LineBreak::Lf                       ? QStringLiteral("\n")
-                                                                  : QStringLiteral("\r");
+    const QString lineBreak = lineBreakCharacters(format.lineBreak);
     // Character by character: the first line may be the whole document.
     const int length = qMin(document->characterCount() - 1, DeclarationReach);
     QString head;
@@ -89,6 +87,7 @@ QString lineBreakText(LineBreak lineBreak)
     switch (lineBreak) {
     case LineBreak::Lf: return QStringLiteral("LF");
     case LineBreak::Cr: return QStringLiteral("CR");
+    case LineBreak::Mixed: return QStringLiteral("混在");
     case LineBreak::CrLf: break;
     }
     return QStringLiteral("CR+LF");

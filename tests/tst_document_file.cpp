@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(TextEncoding)
 char* toString(ReadStatus status)
 {
     static const char* const names[] = {"Ok", "CannotOpen", "NotRegularFile", "TooLong", "ZeroByte",
-                                        "InvalidEncoding", "MixedLineBreaks", "NotFaithful"};
+                                        "InvalidEncoding", "NotFaithful"};
     return qstrdup(names[int(status)]);
 }
 
@@ -35,7 +35,7 @@ char* toString(WriteStatus status)
 
 char* toString(const FileFormat& format)
 {
-    static const char* const breaks[] = {"CR LF", "LF", "CR"};
+    static const char* const breaks[] = {"CR LF", "LF", "CR", "mixed"};
     return qstrdup(encodingName(format.encoding).toLatin1()
                    + (format.byteOrderMark ? " with BOM, " : ", ") + breaks[int(format.lineBreak)]);
 }
@@ -114,6 +114,8 @@ private slots:
     void japaneseDocuments();
     void refusesUnfaithfulContent_data();
     void refusesUnfaithfulContent();
+    void readsAlmostValidFiles_data();
+    void readsAlmostValidFiles();
     void readsInChosenEncoding_data();
     void readsInChosenEncoding();
     void everyAcceptedShiftJisCodeRoundTrips();
@@ -190,6 +192,13 @@ void TestDocumentFile::roundTrip_data()
     QTest::newRow("empty file") << QByteArray() << QString() << shiftJis();
     QTest::newRow("last line without break") << QByteArray("a\nb") << QStringLiteral("a\nb") << shiftJis(LineBreak::Lf);
     QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << QStringLiteral("\n\n") << shiftJis();
+    // Mixed breaks: the text keeps each line's own.
+    QTest::newRow("CR LF with one LF") << QByteArray("a\r\nb\r\nc\nd\r\n") << QStringLiteral("a\r\nb\r\nc\nd\r\n")
+                                       << shiftJis(LineBreak::Mixed);
+    QTest::newRow("CR LF with a lone CR") << QByteArray("a\r\nb\rc") << QStringLiteral("a\r\nb\rc")
+                                          << shiftJis(LineBreak::Mixed);
+    QTest::newRow("LF CR is not CR LF") << QByteArray("a\n\rb") << QStringLiteral("a\n\rb") << shiftJis(LineBreak::Mixed);
+    QTest::newRow("mixed, UTF-8") << QByteArray("日\r\n本\n") << QStringLiteral("日\r\n本\n") << utf8(false, LineBreak::Mixed);
 }
 
 void TestDocumentFile::roundTrip()
@@ -323,23 +332,18 @@ void TestDocumentFile::refusesUnfaithfulContent_data()
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0p\0>\0", 8) << ReadStatus::ZeroByte << QStringList{"NULバイト"};
 
     QTest::newRow("lone lead byte at end") << QByteArray("abc\x82") << ReadStatus::InvalidEncoding
-                                           << QStringList{"Shift_JIS", "UTF-8", "4バイト目: 0x82"};
+                                           << QStringList{"Shift_JIS", "UTF-8", "行 1, 列 4: 0x82"};
     QTest::newRow("lead byte, bad trail byte") << hex("6162 82ff 6364") << ReadStatus::InvalidEncoding
-                                               << QStringList{"3バイト目: 0x82"};
-    QTest::newRow("unassigned code") << hex("82a0 8540") << ReadStatus::InvalidEncoding << QStringList{"3バイト目: 0x85"};
-    QTest::newRow("byte outside Shift_JIS") << hex("41 a0") << ReadStatus::InvalidEncoding << QStringList{"2バイト目: 0xA0"};
+                                               << QStringList{"行 1, 列 3: 0x82"};
+    QTest::newRow("unassigned code") << hex("82a0 8540") << ReadStatus::InvalidEncoding << QStringList{"行 1, 列 2: 0x85"};
+    QTest::newRow("byte outside Shift_JIS") << hex("41 a0") << ReadStatus::InvalidEncoding << QStringList{"行 1, 列 2: 0xA0"};
     QTest::newRow("UTF-8 cut off late") << QByteArray("日本語\xE3\x81") << ReadStatus::InvalidEncoding
-                                        << QStringList{"10バイト目: 0xE3"};
+                                        << QStringList{"行 1, 列 4: 0xE3"};
     QTest::newRow("broken UTF-8 after BOM") << Mark + QByteArray("あ\xE3\x81") << ReadStatus::InvalidEncoding
-                                            << QStringList{"BOM", "7バイト目: 0xE3"};
+                                            << QStringList{"BOM", "行 1, 列 2: 0xE3"};
     // Not UTF-8 from its second byte on, but Shift_JIS up to the 0x80.
     QTest::newRow("encoded surrogate") << QByteArray("a\xED\xA0\x80") << ReadStatus::InvalidEncoding
-                                       << QStringList{"4バイト目: 0x80"};
-
-    QTest::newRow("CR LF with one LF") << QByteArray("a\r\nb\r\nc\nd\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("CR LF with one CR") << QByteArray("a\r\nb\rc\r\n") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("LF and CR") << QByteArray("a\nb\rc") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
-    QTest::newRow("LF CR is not CR LF") << QByteArray("a\n\rb") << ReadStatus::MixedLineBreaks << QStringList{"混在"};
+                                       << QStringList{"行 1, 列 3: 0x80"};
 
     // QTextDocument turns these into paragraph breaks.
     QTest::newRow("paragraph separator") << QByteArray("あ\n\xE2\x80\xA9") << ReadStatus::NotFaithful
@@ -381,6 +385,74 @@ void TestDocumentFile::refusesUnfaithfulContent()
 }
 
 // Reopening in an encoding the user chose: valid there or refused, never guessed.
+// A page of 30 lines whose line `line` holds `bad` before its character `column`.
+QByteArray pageWithBadBytes(TextEncoding encoding, int line, int column, const QByteArray& bad)
+{
+    QByteArray page;
+    for (int i = 1; i <= 30; ++i) {
+        const QString text = QStringLiteral("<P>これは日本語の文章です。</P>");
+        page += i == line ? encoded(encoding, text.left(column - 1)) + bad + encoded(encoding, text.mid(column - 1))
+                          : encoded(encoding, text);
+        page += "\r\n";
+    }
+    return page;
+}
+
+// Up to one character in a hundred that does not decode: the file opens with
+// U+FFFD in its place, and the first is found by line and column. More, and
+// the file is refused as before.
+void TestDocumentFile::readsAlmostValidFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<int>("count");  // 0: refused
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    const auto cut = [](TextEncoding encoding, const QByteArray& half) {
+        return pageWithBadBytes(encoding, 30, 1, QByteArray()).chopped(2) + half;
+    };
+    QTest::newRow("UTF-8, last character cut") << cut(TextEncoding::Utf8, "\xE6\x97") << TextEncoding::Utf8 << 1 << 30 << 20;
+    QTest::newRow("UTF-8, one stray byte") << pageWithBadBytes(TextEncoding::Utf8, 3, 6, "\xFF") << TextEncoding::Utf8 << 1 << 3 << 6;
+    QTest::newRow("UTF-8 with mark, stray byte") << Mark + pageWithBadBytes(TextEncoding::Utf8, 2, 1, "\x80")
+                                                 << TextEncoding::Utf8 << 1 << 2 << 1;
+    QTest::newRow("Shift_JIS, last character cut") << cut(TextEncoding::ShiftJis, "\x93") << TextEncoding::ShiftJis << 1 << 30 << 20;
+    QTest::newRow("Shift_JIS, one stray byte") << pageWithBadBytes(TextEncoding::ShiftJis, 5, 4, "\xA0")
+                                               << TextEncoding::ShiftJis << 1 << 5 << 4;
+    QTest::newRow("EUC-JP, one stray byte") << pageWithBadBytes(TextEncoding::EucJp, 7, 8, "\xFF") << TextEncoding::EucJp
+                                            << 1 << 7 << 8;
+    QTest::newRow("EUC-JP, last character cut") << cut(TextEncoding::EucJp, "\xC6") << TextEncoding::EucJp << 1 << 30 << 20;
+    QByteArray many = pageWithBadBytes(TextEncoding::Utf8, 1, 1, QByteArray());
+    many.replace("\xE3\x81\xAE", "\xFF");  // every "の"
+    many += QByteArray(20, '\xFF');
+    QTest::newRow("UTF-8, too many") << many << TextEncoding::Utf8 << 0 << 0 << 0;
+}
+
+void TestDocumentFile::readsAlmostValidFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(int, count);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    const ReadResult read = decodeDocument(bytes);
+    if (count == 0) {
+        QCOMPARE(read.status, ReadStatus::InvalidEncoding);
+        QVERIFY2(read.error.contains(QStringLiteral("行 ")) && !read.error.contains(QStringLiteral("バイト目")),
+                 qPrintable(read.error));
+        return;
+    }
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.format.encoding, encoding);
+    QCOMPARE(read.undecodable, qsizetype(count));
+    QVERIFY(read.text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(read.firstUndecodableLine, line);
+    QCOMPARE(read.firstUndecodableColumn, column);
+    // Read again as the encoding named, the same.
+    const ReadResult again = decodeDocument(bytes, encoding);
+    QVERIFY(again.ok());
+    QCOMPARE(again.text, read.text);
+}
+
 void TestDocumentFile::readsInChosenEncoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -389,9 +461,9 @@ void TestDocumentFile::readsInChosenEncoding_data()
     QTest::addColumn<QString>("textOrMention");  // the text read, or a part of the message
 
     QTest::newRow("Shift_JIS kana as EUC-JP") << hex("82a0 82a2") << TextEncoding::EucJp << ReadStatus::InvalidEncoding
-                                              << "EUC-JP として正しくないため、開けません（1バイト目: 0x82）";
+                                              << "EUC-JP として正しくないため、開けません（行 1, 列 1: 0x82）";
     QTest::newRow("EUC-JP as Shift_JIS") << hex("41 c6fc cbdc") << TextEncoding::ShiftJis << ReadStatus::InvalidEncoding
-                                         << "3バイト目: 0xFC";
+                                         << "行 1, 列 3: 0xFC";
     QTest::newRow("8-bit bytes as ISO-2022-JP") << hex("41 82a0") << TextEncoding::Iso2022Jp << ReadStatus::InvalidEncoding
                                                 << "ISO-2022-JP として正しくない";
     QTest::newRow("Shift_JIS half-width katakana as EUC-JP") << hex("b6c0 b6c5") << TextEncoding::EucJp << ReadStatus::Ok

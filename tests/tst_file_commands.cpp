@@ -8,7 +8,11 @@
 #include "common/files.h"
 #include "support/modal.h"
 #include "common/ordinary_user.h"
+#include "editor/notice_bar.h"
+#include "support/check_box_input.h"
+#include "support/status_menu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 
 #include <optional>
@@ -29,6 +34,29 @@ void typeSomething(const QString& text = QStringLiteral("typed"))
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
     QApplication::sendEvent(Form1->editor(), &press);
     QVERIFY(Form1->Modified());
+}
+
+// Escape as the user presses it: into the box's focused button.
+void pressEscape(QWidget* modal)
+{
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+}
+
+// Runs New, Open or closing the window; true when the window closed.
+bool runCommand(const QString& command)
+{
+    if (command == QLatin1String("new"))
+        Form1->New1Click(nullptr);
+    else if (command == QLatin1String("open"))
+        Form1->Open1Click(nullptr);
+    else
+        return Form1->close();
+    return false;
+}
+
+NoticeBar* discardBar()
+{
+    return control<NoticeBar>(QStringLiteral("DiscardBar"));
 }
 } // namespace
 
@@ -453,6 +481,279 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!Form1->Modified());
+    }
+
+    // Escape or the close box on the change prompt is no answer to throw work
+    // away on: the command stops, and nothing else comes up.
+    void dismissedPromptStops_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("escape");
+        for (const char* command : {"new", "open", "close"}) {
+            QTest::addRow("%s, Escape", command) << command << true;
+            QTest::addRow("%s, close box", command) << command << false;
+        }
+    }
+
+    void dismissedPromptStops()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, escape);
+        const QString file = path(QStringLiteral("kept.html"));
+        writeBytes(file, "original\r\n");
+        createForms(file);
+        typeSomething();
+        const QString edited = editorText();
+
+        ModalRecord prompt;
+        whenModal(escape ? ModalAction(pressEscape) : closeWindow(), &prompt);
+        const bool closed = runCommand(command);
+
+        QVERIFY(prompt.seen);
+        QCOMPARE(prompt.text, QStringLiteral("ファイルが変更されています。\n保存しますか？"));
+        QVERIFY(!closed);
+        QCOMPARE(editorText(), edited);
+        QVERIFY(Form1->Modified());
+        QCOMPARE(Form1->DocumentPath(), file);
+        QCOMPARE(readBytes(file), QByteArray("original\r\n"));
+        QVERIFY(discardBar()->isHidden());
+    }
+
+    // A deliberate Cancel at New or Open can be taken back from the bar, with
+    // the path, format, caret and modified state; the next edit or 閉じる
+    // ends the offer.
+    void discardCanBeUndone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("next");  // undo, type, close
+        for (const char* command : {"new", "open"}) {
+            for (const char* next : {"undo", "type", "close"})
+                QTest::addRow("%s, %s", command, next) << command << next;
+        }
+    }
+
+    void discardCanBeUndone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, next);
+        const QString file = path(QStringLiteral("discarded.html"));
+        writeBytes(file, "\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n<BR>\n");
+        writeBytes(TemplateFile(), "template\r\n");
+        const QString other = path(QStringLiteral("other.html"));
+        writeBytes(other, "other\r\n");
+        createForms(file);
+        const FileFormat format = Form1->documentFormat();
+        QCOMPARE(format.encoding, TextEncoding::Utf8);
+        typeSomething();
+        const QString edited = editorText();
+        QTextCursor caret = Form1->editor()->textCursor();
+        caret.setPosition(9);
+        Form1->editor()->setTextCursor(caret);
+
+        whenModal(then(pressButton(QMessageBox::Cancel), [&] {
+            if (command == QLatin1String("open"))
+                whenModal(acceptFileDialog(other));
+        }));
+        runCommand(command);
+        QVERIFY(editorText() != edited);
+        QVERIFY(!Form1->Modified());
+        QVERIFY(!discardBar()->isHidden());
+        QCOMPARE(discardBar()->text(), QStringLiteral("変更を破棄しました。"));
+        QCOMPARE(readBytes(file), QByteArray("\xef\xbb\xbf<P>\xe6\x97\xa5</P>\n<BR>\n"));
+
+        if (next == QLatin1String("undo")) {
+            auto* undo = child<QAbstractButton>(discardBar(), QStringLiteral("UndoDiscardButton"));
+            QCOMPARE(undo->text(), QStringLiteral("元に戻す"));
+            clickButton(undo);
+            QCOMPARE(editorText(), edited);
+            QCOMPARE(Form1->DocumentPath(), file);
+            QVERIFY(Form1->documentFormat() == format);
+            QVERIFY(Form1->Modified());
+            QCOMPARE(Form1->editor()->textCursor().position(), 9);
+        } else if (next == QLatin1String("type")) {
+            typeSomething(QStringLiteral("x"));
+        } else {
+            auto* close = child<QAbstractButton>(discardBar(), QStringLiteral("CloseButton"));
+            QCOMPARE(close->text(), QStringLiteral("閉じる"));
+            clickButton(close);
+        }
+        QVERIFY(discardBar()->isHidden());
+    }
+
+    // A file that could not be read (mode 0200) is told on a bar, not in a
+    // box, and is overwritten only when the user says so, by either save.
+    void unreadFileIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("上書き保存, Cancel") << false << false;
+        QTest::newRow("上書き保存, OK") << false << true;
+        QTest::newRow("名前を付けて保存 onto it, Cancel") << true << false;
+        QTest::newRow("名前を付けて保存 onto it, OK") << true << true;
+    }
+
+    void unreadFileIsNotOverwrittenUnasked()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, overwrite);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("mine.html"));
+        writeBytes(file, "<P>mine</P>\r\n");
+        QVERIFY(OrdinaryUser::openWayTo(folder.path()));
+        QVERIFY(OrdinaryUser::giveTo(folder.path()));
+        QVERIFY(OrdinaryUser::giveTo(file));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0200), 0);
+
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        ModalRecord anything;
+        whenModal(pressButton(QMessageBox::Ok), &anything, 1000);
+        createForms(file);
+        runQueuedWork();  // a message would come up once the event loop runs
+        QVERIFY2(!anything.seen, qPrintable(anything.text));
+        cancelPendingModals();
+        auto* bar = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!bar->isHidden());
+        QVERIFY2(bar->text().startsWith(file + QStringLiteral(" を読み込めませんでした (")), qPrintable(bar->text()));
+        QVERIFY2(bar->text().endsWith(QStringLiteral(")。")) && !bar->text().contains(QStringLiteral("()")),
+                 qPrintable(bar->text()));
+        QCOMPARE(editorText(), DefaultDocument());
+
+        ModalRecord question;
+        const ModalAction answer = pressButton(overwrite ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (saveAs) {
+            // The file dialog asks about the existing name first.
+            whenModal(then(acceptFileDialog(file), [&] {
+                whenModal(then(pressButton(QMessageBox::Yes), [&] { whenModal(answer, &question); }));
+            }));
+            Form1->Save1Click(nullptr);
+        } else {
+            whenModal(answer, &question);
+            Form1->Save2Click(nullptr);
+        }
+        QVERIFY(question.seen);
+        QCOMPARE(question.title, QStringLiteral("確認"));
+        QCOMPARE(question.text, file + QStringLiteral(" は読み込めなかったファイルです。\n上書きしますか？"));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        if (overwrite) {
+            QCOMPARE(readBytes(file), DefaultDocument().toLatin1());
+            QVERIFY(bar->isHidden());
+        } else {
+            QCOMPARE(readBytes(file), QByteArray("<P>mine</P>\r\n"));
+            QCOMPARE(editorText(), DefaultDocument());
+            QCOMPARE(Form1->DocumentPath(), file);
+        }
+    }
+
+    // A file with mixed line breaks opens; each line keeps its break through
+    // an edit and a save, every line not edited comes back byte for byte.
+    void mixedLineBreaksKeptPerLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("edit");  // on line 2: type, split, join with line 3
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray crLfLf("aa\r\nbb\ncc\r\ndd\n");
+        const QByteArray lfCr("aa\nbb\rcc\ndd");
+        const QByteArray loneCr("aa\r\nbb\r\ncc\rdd");
+        QTest::newRow("CR LF + LF, type") << crLfLf << "CR+LF 2 行, LF 2 行" << "type" << QByteArray("aa\r\nXbb\ncc\r\ndd\n");
+        QTest::newRow("CR LF + LF, split") << crLfLf << "CR+LF 2 行, LF 2 行" << "split" << QByteArray("aa\r\nb\nb\ncc\r\ndd\n");
+        QTest::newRow("CR LF + LF, join") << crLfLf << "CR+LF 2 行, LF 2 行" << "join" << QByteArray("aa\r\nbbcc\r\ndd\n");
+        QTest::newRow("LF + CR, no last break, type") << lfCr << "LF 2 行, CR 1 行" << "type" << QByteArray("aa\nXbb\rcc\ndd");
+        QTest::newRow("LF + CR, no last break, split") << lfCr << "LF 2 行, CR 1 行" << "split" << QByteArray("aa\nb\rb\rcc\ndd");
+        QTest::newRow("LF + CR, no last break, join") << lfCr << "LF 2 行, CR 1 行" << "join" << QByteArray("aa\nbbcc\ndd");
+        QTest::newRow("lone CR, type") << loneCr << "CR+LF 2 行, CR 1 行" << "type" << QByteArray("aa\r\nXbb\r\ncc\rdd");
+        QTest::newRow("lone CR, split") << loneCr << "CR+LF 2 行, CR 1 行" << "split" << QByteArray("aa\r\nb\r\nb\r\ncc\rdd");
+        QTest::newRow("lone CR, join") << loneCr << "CR+LF 2 行, CR 1 行" << "join" << QByteArray("aa\r\nbbcc\rdd");
+    }
+
+    void mixedLineBreaksKeptPerLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, counts);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, saved);
+        const QString file = path(QStringLiteral("mixed.html"));
+        writeBytes(file, bytes);
+        createForms(file);
+        QCOMPARE(Form1->DocumentPath(), file);
+        QCOMPARE(control<QAbstractButton>(QStringLiteral("StatusLineBreak"))->text(), QStringLiteral("混在"));
+        auto* notice = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("改行コードが混在しています (%1)。").arg(counts));
+
+        // Saved untouched, the file is the same.
+        Form1->setModified(true);
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), bytes);
+
+        const int line2 = 3;  // "aa" and its break
+        selectRange(edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2,
+                    edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2);
+        if (edit == QLatin1String("type"))
+            QTest::keyClicks(Form1->editor(), QStringLiteral("X"));
+        else if (edit == QLatin1String("split"))
+            QTest::keyClick(Form1->editor(), Qt::Key_Return);
+        else
+            QTest::keyClick(Form1->editor(), Qt::Key_Backspace);
+        QVERIFY(Form1->Modified());
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), saved);
+
+        // One style for every line, from the status bar, is a change to save.
+        chooseStatusEntry("StatusLineBreak", QString(), QStringLiteral("LF"));
+        QVERIFY(Form1->Modified());
+        Form1->Save2Click(nullptr);
+        QByteArray allLf = saved;
+        allLf.replace("\r\n", "\n").replace('\r', '\n');
+        QCOMPARE(readBytes(file), allLf);
+    }
+
+    // A file with a byte its encoding cannot read opens read-only, with a bar
+    // that locates it, offers the reopen menu and lifts the read-only state.
+    void almostValidFileOpensReadOnly()
+    {
+        const QString file = path(QStringLiteral("cut.html"));
+        QByteArray bytes;
+        for (int i = 0; i < 20; ++i)
+            bytes += "<P>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</P>\r\n";  // <P>日本語</P>
+        bytes += "<P>ab\xFF" "cd</P>\r\n";
+        writeBytes(file, bytes);
+        createForms(file);
+        auto* notice = control<NoticeBar>(QStringLiteral("ReadNoticeBar"));
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("UTF-8 として読めないバイトが 1 箇所あります (最初は 行 21, 列 6)。"
+                                                "読み取り専用で開きました。"));
+        const QString opened = editorText();
+        QVERIFY(opened.endsWith(QStringLiteral("<P>ab\uFFFDcd</P>\r\n")));
+
+        // The editor and the palette refuse changes.
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("x"));
+        QVERIFY(!Form1->InsertSnippet(QStringLiteral("<B></B>")));
+        QCOMPARE(editorText(), opened);
+        QVERIFY(!Form1->Modified());
+
+        auto* reopen = child<QAbstractButton>(notice, QStringLiteral("ReopenButton"));
+        QCOMPARE(reopen->text(), QStringLiteral("別の文字コードで開き直す"));
+        clickButton(reopen);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("StatusReopenMenu"));
+        QApplication::activePopupWidget()->close();
+
+        auto* edit = child<QAbstractButton>(notice, QStringLiteral("EditButton"));
+        QCOMPARE(edit->text(), QStringLiteral("編集する"));
+        clickButton(edit);
+        QVERIFY(notice->isHidden());
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("x"));
+        QVERIFY(Form1->Modified());
+        // UTF-8 holds the stand-in, so it is saved as one.
+        Form1->Save2Click(nullptr);
+        QByteArray expected = "x" + bytes;
+        expected.replace("\xFF", "\xEF\xBF\xBD");
+        QCOMPARE(readBytes(file), expected);
     }
 
     // No prompt while the document is unmodified.

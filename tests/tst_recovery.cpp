@@ -9,12 +9,17 @@
 #include "rules/recovery_copy.h"
 #include "support/app_fixture.h"
 #include "common/files.h"
+#include "support/check_box_input.h"
 #include "support/modal.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +29,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -317,6 +323,10 @@ private Q_SLOTS:
             Form1->show();
             QVERIFY(Form1->close());
             destroyForms();
+            // What was thrown away is kept as a discarded copy, apart from the live one.
+            QCOMPARE(copiesIn(folder).size(), 1);
+            QVERIFY(copiesIn(folder).constFirst().startsWith(QStringLiteral("discarded-")));
+            return;
         } else {
             destroyForms();
         }
@@ -338,8 +348,64 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataHome));
     }
 
-    // A real pelto process, typed into and killed: its text comes back in
-    // the next run with its path and format, and ends with that run.
+    // Text thrown away at exit is kept as a discarded copy: never offered at
+    // start, opened by its command, newest first, and gone after a week.
+    void discardedAtExit()
+    {
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        writeBytes(file, "<P>one</P>\n");
+        const QString expired = plant(makeCopy(file, QStringLiteral("old\n"), FileFormat(),
+                                               QDateTime::currentDateTimeUtc().addDays(-Recovery::DiscardedDays - 1),
+                                               endedProcess()),
+                                      QStringLiteral("discarded-1-1.recovery"));
+        {
+            std::optional<RecoveryCopy> copy = parseRecoveryCopy(readBytes(expired));
+            QVERIFY(copy && !copy->discarded);
+            copy->discarded = true;
+            writeBytes(expired, formatRecoveryCopy(*copy));
+        }
+        for (const char* typed : {"first ", "second "}) {
+            createForms(file);
+            selectRange(0, 0);
+            QTest::keyClicks(Form1->editor(), QLatin1String(typed));
+            whenModal(pressButton(QMessageBox::Cancel));
+            QVERIFY(Form1->close());
+            destroyForms();
+        }
+        QCOMPARE(readBytes(file), QByteArray("<P>one</P>\n"));
+
+        createForms(QString());
+        runQueuedWork();
+        QVERIFY(recoveryBar()->isHidden());
+        QVERIFY(!QFileInfo::exists(expired));
+        QCOMPARE(copiesIn(folder).size(), 2);
+
+        auto* command = control<QAction>(QStringLiteral("OpenDiscarded"));
+        QCOMPARE(command->text(), QStringLiteral("破棄した変更を開く"));
+        QStringList offered;
+        whenModal([&offered](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (!dialog)
+                return;
+            offered = dialog->comboBoxItems();
+            auto* list = dialog->findChild<QComboBox*>();
+            QVERIFY(list);
+            list->setCurrentIndex(1);
+            clickButton(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        });
+        command->trigger();
+        QCOMPARE(offered.size(), 2);
+        QVERIFY(offered.at(0).contains(QDir::toNativeSeparators(file)));
+        QVERIFY2(offered.at(0).contains(QStringLiteral("second")), qPrintable(offered.at(0)));  // newest first
+        QCOMPARE(editorText(), QStringLiteral("first <P>one</P>\r\n"));  // the older one
+        QCOMPARE(Form1->DocumentPath(), file);
+        QVERIFY(Form1->Modified());
+        QCOMPARE(copiesIn(folder).size(), 2);  // the other one, and this run's own
+    }
+
+    // A real pelto process, started in another folder with a relative name,
+    // typed into and killed: its text comes back in the next run with its
+    // full path and format, saves there, and ends with that run.
     void crashAndRestore()
     {
         const QString file = home->filePath(QStringLiteral("page.html"));
@@ -362,7 +428,9 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("peltotypist:typed "));
         pelto.setProcessEnvironment(env);
         pelto.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {file});
+        pelto.setWorkingDirectory(home->path());
+        QVERIFY(QDir::currentPath() != home->path());
+        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {QStringLiteral("page.html")});
         QVERIFY(pelto.waitForStarted());
 
         QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 20000);
@@ -385,10 +453,12 @@ private Q_SLOTS:
         QVERIFY(!copiesIn(folder).contains(crashedCopy));
         QCOMPARE(copiesIn(folder).size(), 1);
 
+        Form1->Save2Click(nullptr);
+        QCOMPARE(readBytes(file), "typed " + bytes);
+
         // A normal end leaves nothing behind.
         destroyForms();
         QVERIFY(copiesIn(folder).isEmpty());
-        QCOMPARE(readBytes(file), bytes);
     }
 };
 

@@ -50,12 +50,12 @@ private Q_SLOTS:
                                                      << true << "";
         QTest::newRow("missing file") << templ << "<file>" << QByteArray() << DefaultDocument()
                                       << true << "";
+        QTest::newRow("mixed breaks open") << QByteArray() << "<file>" << QByteArray("a\r\nb\nc")
+                                           << "a\r\nb\r\nc" << true << "";
         // A file that cannot be taken whole is reported, and the document
         // loses the path so that no save can overwrite that file.
         QTest::newRow("zero byte refused") << templ << "<file>" << QByteArray("ab\0cd", 5)
                                            << DefaultDocument() << false << "読み取りエラー";
-        QTest::newRow("mixed breaks refused") << QByteArray() << "<file>" << QByteArray("a\r\nb\nc")
-                                              << DefaultDocument() << false << "読み取りエラー";
         QTest::newRow("template refused") << QByteArray("a\0b", 3) << "" << QByteArray()
                                           << DefaultDocument() << false << "読み取りエラー";
     }

@@ -41,3 +41,8 @@ bool OrdinaryUser::openWayTo(const QString& folder)
     }
     return true;
 }
+
+bool OrdinaryUser::giveTo(const QString& path)
+{
+    return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0;
+}

@@ -18,6 +18,9 @@ public:
     // Lets any user through `folder` and the folders above it up to the
     // temporary folder, so that "nobody" reaches files made by root there.
     static bool openWayTo(const QString& folder);
+    // Makes `path` the ordinary user's own when running as root, so that its
+    // owner's permission bits are that user's.
+    static bool giveTo(const QString& path);
 
 private:
     bool switched_ = false;
