@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "rules/character_references.h"
+#include "rules/convertible_text.h"
 #include "rules/width_conversions.h"
 
 // The width conversions and the markup references, on plain text.
@@ -18,6 +19,8 @@ private slots:
     void unescapeReferences_data();
     void unescapeReferences();
     void namedReferences();
+    void markupStays_data();
+    void markupStays();
 };
 
 enum class Width { Half, FullAlnum, FullKana };
@@ -46,7 +49,7 @@ void TextConversionsTest::widths_data()
     row("kana: vu", Width::FullKana, "ｳﾞｧｲｵﾘﾝ", "ヴァイオリン");
     row("kana: lone marks", Width::FullKana, "ﾞｱﾞﾟｶﾟ", "゛ア゛゜カ゜");
     row("kana: mark after full width", Width::FullKana, "カﾞ", "カ゛");
-    row("kana: mark at the end", Width::FullKana, "ﾃｽﾄﾞ", "テストド");
+    row("kana: mark at the end", Width::FullKana, "ﾃｽﾄﾞ", "テスド");
     row("kana: two marks", Width::FullKana, "ﾊﾞﾟ", "バ゜");
     row("kana: others stay", Width::FullKana, "ＡＢ①㈱😀", "ＡＢ①㈱😀");
 }
@@ -152,6 +155,51 @@ void TextConversionsTest::namedReferences()
         QCOMPARE(::unescapeReferences(numericReference(sample.c)), QString::fromUcs4(&sample.c, 1));
     }
     QCOMPARE(numericReference(0x1F600), QStringLiteral("&#128512;"));
+}
+
+void TextConversionsTest::markupStays_data()
+{
+    QTest::addColumn<QString>("text");  // [ and ] mark the range; none: the whole text
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<QString>("expected");
+    const int text = int(ConversionReach::Text);
+    const int content = int(ConversionReach::TextAndContent);
+    const int values = int(ConversionReach::TextAndValues);
+    // The conversion makes letters upper case, so every change shows.
+    QTest::newRow("tags stay") << "<p class=x>ab</p>cd" << content << "<p class=x>AB</p>CD";
+    QTest::newRow("range covering tags") << "a[b<a href=\"x\">c</a>d]e" << content << "aB<a href=\"x\">C</a>De";
+    QTest::newRow("range starting in a tag") << "<a hr[ef=x>b]c" << content << "<a href=x>Bc";
+    QTest::newRow("inside one value") << "<img alt=\"[ab]c\">" << text << "<img alt=\"ABc\">";
+    QTest::newRow("one whole value") << "<img alt='[ab]'>" << text << "<img alt='AB'>";
+    QTest::newRow("across two values") << "<img alt=\"[a\" title=\"b]\">" << content << "<img alt=\"a\" title=\"b\">";
+    QTest::newRow("in a tag, no value") << "<i[mg s]rc=x>" << content << "<img src=x>";
+    QTest::newRow("comment and script: widths") << "a<!--b--><script>c</script><style>d</style>"
+                                                << content << "A<!--B--><script>C</script><style>D</style>";
+    QTest::newRow("comment and script: markup") << "a<!--b--><script>c</script>" << text << "A<!--b--><script>c</script>";
+    QTest::newRow("unclosed comment") << "a<!--b" << content << "A<!--B";
+    QTest::newRow("declaration stays") << "<!doctype html><?xml x?>a" << content << "<!doctype html><?xml x?>A";
+    QTest::newRow("values reached") << "a<img alt=b src='c' ismap>d" << values << "A<img alt=B src='C' ismap>D";
+    QTest::newRow("end tag stays") << "</p x=y>a" << values << "</p x=y>A";
+    QTest::newRow("line breaks between attributes") << "<a\nhref=x\ntitle=y>z" << text << "<a\nhref=x\ntitle=y>Z";
+}
+
+void TextConversionsTest::markupStays()
+{
+    QFETCH(QString, text);
+    QFETCH(int, reach);
+    QFETCH(QString, expected);
+    qsizetype from = text.indexOf(u'[');
+    qsizetype to = text.size();
+    if (from >= 0) {
+        text.remove(from, 1);
+        to = text.indexOf(u']');
+        text.remove(to, 1);
+    } else {
+        from = 0;
+    }
+    const QString converted = convertRange(text, from, to, ConversionReach(reach),
+                                           [](QStringView part) { return part.toString().toUpper(); });
+    QCOMPARE(text.first(from) + converted + text.sliced(to), expected);
 }
 
 QTEST_APPLESS_MAIN(TextConversionsTest)
