@@ -22,6 +22,7 @@
 #include "safeguards/file_watch.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
+#include "texttools/text_tools.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -109,10 +110,17 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 void TForm1::addFeatures()
 {
     new HtmlHighlighter(RichEdit1);  // owned by the editor's document
-    new DocumentStatus(area_);
+    auto* status = new DocumentStatus(area_);
     new PreviewPane(area_);
     new FileWatch(area_);
     (new Recovery(area_))->offerLeftCopiesLater();
+    textTools_ = new TextTools(area_);
+    status->setReferencesAnswer([this](const FileFormat& format) {
+        if (!textTools_->referenceUnencodable(format.encoding))
+            return;
+        document_->setFormat(format);
+        saveDocument();
+    });
 }
 
 TForm1::~TForm1() = default;

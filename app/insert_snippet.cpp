@@ -14,9 +14,7 @@ QString TForm1::SelText() const
 bool TForm1::InsertSnippet(const QString& snippet)
 {
     if (!RichEdit1->fits(documentLength(snippet))) {
-        showMessage(this,
-                    QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength),
-                    Caption::InputError);
+        showTooLongMessage(this);
         return false;
     }
     QTextCursor cursor = RichEdit1->textCursor();

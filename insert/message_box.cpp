@@ -1,6 +1,9 @@
 #include "insert/message_box.h"
 
+#include "rules/document_file.h"
+
 #include <QMessageBox>
+#include <QPushButton>
 
 bool showMessage(QWidget* parent, const QString& text, const QString& caption,
                  MessageButtons buttons, const QString& details)
@@ -21,4 +24,26 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
     }
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+bool askWithAnswer(QWidget* parent, const QString& text, const QString& caption, const QString& answer)
+{
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* chosen = box.addButton(answer, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setDefaultButton(chosen);
+    box.exec();
+    return box.clickedButton() == chosen;
+}
+
+void showTooLongMessage(QWidget* parent)
+{
+    showMessage(parent, QStringLiteral("文書が%1文字を超えるため、挿入できません。").arg(MaxDocumentLength),
+                Caption::InputError);
 }
