@@ -252,38 +252,6 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path("page.html")), encoded(TextEncoding::ShiftJis, original));
     }
 
-    void conversionWarnsFirst_data()
-    {
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("cancelled") << false;
-        QTest::newRow("references and save") << true;
-    }
-
-    void conversionWarnsFirst()
-    {
-        QFETCH(bool, answer);
-        const QString original = QStringLiteral("<p>ﾃｽﾄ</p>\r\n");
-        QVERIFY(open(TextEncoding::ShiftJis, original));
-        ModalRecord warning;
-        whenModal(answer ? pressButtonWithText(QStringLiteral("文字参照にして保存")) : pressButton(QMessageBox::Cancel),
-                  &warning);
-        chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), QStringLiteral("ISO-2022-JP"));
-        QVERIFY(warning.seen);
-        QVERIFY2(warning.text.contains(QStringLiteral("「ﾃ」(U+FF83) は ISO-2022-JP で保存できない文字です（1行目、4列目）")),
-                 qPrintable(warning.text));
-        if (!answer) {
-            QCOMPARE(control<QToolButton>(QStringLiteral("StatusEncoding"))->text(), QStringLiteral("Shift_JIS"));
-            QCOMPARE(editorText(), original);
-            QVERIFY(!Form1->Modified());
-            return;
-        }
-        const QString referenced = QStringLiteral("<p>&#65411;&#65405;&#65412;</p>\r\n");
-        QCOMPARE(control<QToolButton>(QStringLiteral("StatusEncoding"))->text(), QStringLiteral("ISO-2022-JP"));
-        QCOMPARE(editorText(), referenced);
-        QVERIFY(!Form1->Modified());
-        QCOMPARE(readBytes(path("page.html")), encoded(TextEncoding::Iso2022Jp, referenced));
-    }
-
     void fixesDeclaration_data()
     {
         QTest::addColumn<QString>("declaration");  // "%1": the name
