@@ -5,15 +5,24 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+void setUpBox(QMessageBox* box, const QString& text, const QString& caption)
+{
+    box->setObjectName(QStringLiteral("MessageBox"));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+}
+
+} // namespace
+
 bool showMessage(QWidget* parent, const QString& text, const QString& caption,
                  MessageButtons buttons, const QString& details)
 {
     QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    setUpBox(&box, text, caption);
     box.setInformativeText(details);
     if (buttons == MessageButtons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -29,11 +38,7 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
 bool askWithAnswer(QWidget* parent, const QString& text, const QString& caption, const QString& answer)
 {
     QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    setUpBox(&box, text, caption);
     QPushButton* chosen = box.addButton(answer, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

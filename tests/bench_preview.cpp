@@ -8,6 +8,7 @@
 #include "preview/preview_browser.h"
 #include "preview/preview_pane.h"
 #include "common/large_document.h"
+#include "common/processor_time.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -23,21 +24,6 @@
 namespace {
 
 constexpr int Rounds = 9;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// Processor time, not wall time: waiting for the screen costs nothing, and
-// other programs on the machine are not counted.
-double timed(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
-}
 
 class PaintCounter : public QObject
 {

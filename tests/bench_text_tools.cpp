@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "app/forms.h"
 #include "common/large_document.h"
+#include "common/processor_time.h"
 #include "editor/document_editor.h"
 #include "rules/character_references.h"
 #include "rules/convertible_text.h"
@@ -17,27 +18,9 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
-
 namespace {
 
 constexpr int Rounds = 9;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// Processor time: other programs on the machine are not counted.
-double timed(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
-}
 
 // What any conversion must at least do: read each character and write one.
 QString plainPass(QStringView text)
