@@ -119,7 +119,9 @@ private Q_SLOTS:
         auto* open = control<QAction>(QStringLiteral("OpenInBrowser"));
         QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F12));
         QCOMPARE(open->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
-        QCOMPARE(Form1->editorArea()->commands(), (QList<QAction*>{toggle, open}));
+        // Other features add commands of their own.
+        const QList<QAction*>& commands = Form1->editorArea()->commands();
+        QVERIFY(commands.contains(toggle) && commands.contains(open));
         for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
             QVERIFY(!menu->actions().contains(toggle) && !menu->actions().contains(open));
         QVERIFY(!control<QMenu>(QStringLiteral("PopupMenu1"))->actions().contains(toggle));
