@@ -56,10 +56,7 @@ TextTools::TextTools(EditorArea* area)
     }
     QAction* references = area->addCommand(QStringLiteral("ToCharacterReferences"),
                                            QStringLiteral("保存できない文字を文字参照に"), QKeySequence());
-    connect(references, &QAction::triggered, this, [this] {
-        auto check = std::make_shared<EncodingCheck>(document_->format().encoding);
-        convert(ConversionReach::TextAndValues, [check](QStringView text) { return toCharacterReferences(text, check.get()); });
-    });
+    connect(references, &QAction::triggered, this, [this] { referenceInSelection(document_->format().encoding); });
 }
 
 bool TextTools::convert(ConversionReach reach, const TextConversion& conversion, bool joinSoundMarks)
@@ -119,16 +116,21 @@ bool TextTools::convert(ConversionReach reach, const TextConversion& conversion,
     return true;
 }
 
-bool TextTools::referenceUnencodable(TextEncoding encoding)
+bool TextTools::referenceInSelection(TextEncoding encoding)
 {
     EncodingCheck check(encoding);
+    return convert(ConversionReach::TextAndValues,
+                   [&check](QStringView text) { return toCharacterReferences(text, &check); });
+}
+
+bool TextTools::referenceUnencodable(TextEncoding encoding)
+{
     const QTextCursor keep = area_->editor()->textCursor();
     // The whole document, whatever is selected.
     QTextCursor none = keep;
     none.clearSelection();
     area_->editor()->setTextCursor(none);
-    const bool done = convert(ConversionReach::TextAndValues,
-                              [&check](QStringView text) { return toCharacterReferences(text, &check); });
+    const bool done = referenceInSelection(encoding);
     if (!done)
         area_->editor()->setTextCursor(keep);
     return done;

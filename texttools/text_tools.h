@@ -32,6 +32,9 @@ public:
 private:
     // False: the conversion would take the document past its limit.
     bool convert(ConversionReach reach, const TextConversion& conversion, bool joinSoundMarks = false);
+    // References for what `encoding` cannot hold in the selection, or the
+    // whole document where nothing is selected.
+    bool referenceInSelection(TextEncoding encoding);
 
     EditorArea* area_;
     Document* document_;
