@@ -23,6 +23,9 @@
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
 #include "texttools/text_tools.h"
+#include "typing/command_palette.h"
+#include "typing/end_tag_completion.h"
+#include "typing/matching_tag.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -121,6 +124,10 @@ void TForm1::addFeatures()
         document_->setFormat(format);
         saveDocument();
     });
+    new EndTagCompletion(RichEdit1);
+    new MatchingTag(area_);
+    addFileShortcuts();
+    new CommandPalette(area_, menuBar(), PopupMenu1, PageControl1);
 }
 
 TForm1::~TForm1() = default;

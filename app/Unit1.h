@@ -86,6 +86,7 @@ private:
     void buildMenus();
     void buildPalette();
     void addFeatures();
+    void addFileShortcuts();
     void loadStartDocument(const QString& documentArgument);
     // The template file read whole; CannotOpen where it is missing or does
     // not open, which is never reported.

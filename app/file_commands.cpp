@@ -3,12 +3,14 @@
 
 #include "app/start_document.h"
 #include "editor/document.h"
+#include "editor/editor_area.h"
 #include "insert/message_box.h"
 #include "rules/file_names.h"
 #include "safeguards/file_watch.h"
 #include "texttools/text_tools.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -163,4 +165,27 @@ void TForm1::Exit1Click(QObject*)
 bool TForm1::FormClose()
 {
     return askToSaveChanges();
+}
+
+// The usual keys of the file commands: window commands that run the menu
+// items, and so their handlers, prompts and dialogs.
+void TForm1::addFileShortcuts()
+{
+    const struct {
+        const char* command;
+        const char* item;
+        QString text;
+        QKeySequence keys;
+    } fileKeys[] = {
+        {"ShortcutNew", "New1", QStringLiteral("新規作成"), QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"ShortcutOpen", "Open1", QStringLiteral("開く"), QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"ShortcutSave", "Save2", QStringLiteral("上書き保存"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"ShortcutSaveAs", "Save1", QStringLiteral("名前を付けて保存"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    for (const auto& key : fileKeys) {
+        QAction* item = findChild<QAction*>(QLatin1String(key.item), Qt::FindDirectChildrenOnly);
+        connect(area_->addCommand(QLatin1String(key.command), key.text, key.keys), &QAction::triggered,
+                item, &QAction::trigger);
+    }
 }

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // Whether the editor would put a key's text into the document. Besides
@@ -73,6 +75,22 @@ void DocumentEditor::undoChange()
         return;
     undo();
     document()->setModified(true);
+}
+
+void DocumentEditor::setMarks(const QObject* owner, const QList<QTextEdit::ExtraSelection>& marks)
+{
+    auto mine = std::find_if(marks_.begin(), marks_.end(), [owner](const auto& m) { return m.first == owner; });
+    if (mine == marks_.end()) {
+        if (marks.isEmpty())
+            return;
+        marks_.append({owner, marks});
+    } else {
+        mine->second = marks;
+    }
+    QList<QTextEdit::ExtraSelection> all;
+    for (const auto& m : std::as_const(marks_))
+        all += m.second;
+    setExtraSelections(all);
 }
 
 void DocumentEditor::keyPressEvent(QKeyEvent* event)

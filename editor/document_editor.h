@@ -1,5 +1,9 @@
 #pragma once
+#include <QList>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <utility>
 
 // The editor pane: plain text, no wrapping, and a hard limit on the length of
 // the document so that neither typing nor pasting can pass it.
@@ -19,9 +23,15 @@ public:
     // Undoes the last change. An undo changes the text, so the document is
     // modified afterwards, also where it is back to the text last saved.
     void undoChange();
+    // Marks in the text (extra selections) kept per feature, so that one
+    // feature's marks leave the others' standing.
+    void setMarks(const QObject* owner, const QList<QTextEdit::ExtraSelection>& marks);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QList<std::pair<const QObject*, QList<QTextEdit::ExtraSelection>>> marks_;
 };

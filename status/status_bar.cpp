@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace {
 
 // The prescan reads 1024 bytes, and no character is shorter than a byte.
@@ -22,14 +24,17 @@ constexpr int DeclarationReach = 1024;
 struct EncodingChoice {
     TextEncoding encoding;
     bool byteOrderMark;
+    const char* command;  // the window commands' names end in this
 };
 
 const EncodingChoice encodingChoices[] = {
-    {TextEncoding::ShiftJis, false}, {TextEncoding::EucJp, false}, {TextEncoding::Iso2022Jp, false},
-    {TextEncoding::Utf8, false}, {TextEncoding::Utf8, true},
+    {TextEncoding::ShiftJis, false, "ShiftJis"}, {TextEncoding::EucJp, false, "EucJp"},
+    {TextEncoding::Iso2022Jp, false, "Iso2022Jp"}, {TextEncoding::Utf8, false, "Utf8"},
+    {TextEncoding::Utf8, true, "Utf8Bom"},
 };
 
 const LineBreak lineBreakChoices[] = {LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr};
+const char* const lineBreakCommands[] = {"LineBreakCrLf", "LineBreakLf", "LineBreakCr"};
 
 QToolButton* menuButton(const char* name, QWidget* parent)
 {
@@ -147,6 +152,19 @@ void DocumentStatus::buildEncodingMenu()
         conversion->setCheckable(true);
         convertGroup_->addAction(conversion);
         connect(conversion, &QAction::triggered, this, [this, choice] { convert(choice.encoding, choice.byteOrderMark); });
+        // The same as window commands, for the command palette.
+        const QString command = QLatin1String(choice.command);
+        if (!choice.byteOrderMark) {
+            QAction* reopening = area_->addCommand(QStringLiteral("ReopenAs") + command,
+                                                   QStringLiteral("%1 で開き直す").arg(text), {});
+            reopening->setEnabled(!document_->path().isEmpty());
+            connect(document_, &Document::pathChanged, reopening,
+                    [reopening](const QString& path) { reopening->setEnabled(!path.isEmpty()); });
+            connect(reopening, &QAction::triggered, this, [this, choice] { reopen(choice.encoding); });
+        }
+        connect(area_->addCommand(QStringLiteral("ConvertTo") + command,
+                                  QStringLiteral("文字コードを %1 に変換").arg(text), {}),
+                &QAction::triggered, this, [this, choice] { convert(choice.encoding, choice.byteOrderMark); });
     }
     // Only a document with a file can be read again.
     connect(menu, &QMenu::aboutToShow, this, [this] { reopenMenu_->setEnabled(!document_->path().isEmpty()); });
@@ -158,11 +176,15 @@ void DocumentStatus::buildLineBreakMenu()
     auto* menu = new QMenu(lineBreak_);
     menu->setObjectName(QStringLiteral("StatusLineBreakMenu"));
     lineBreakGroup_ = new QActionGroup(this);
-    for (const LineBreak choice : lineBreakChoices) {
+    for (int i = 0; i < int(std::size(lineBreakChoices)); ++i) {
+        const LineBreak choice = lineBreakChoices[i];
         QAction* action = menu->addAction(lineBreakText(choice));
         action->setCheckable(true);
         lineBreakGroup_->addAction(action);
         connect(action, &QAction::triggered, this, [this, choice] { changeLineBreak(choice); });
+        connect(area_->addCommand(QLatin1String(lineBreakCommands[i]),
+                                  QStringLiteral("改行を %1 に変換").arg(lineBreakText(choice)), {}),
+                &QAction::triggered, this, [this, choice] { changeLineBreak(choice); });
     }
     lineBreak_->setMenu(menu);
 }

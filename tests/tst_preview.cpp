@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -119,9 +120,8 @@ private Q_SLOTS:
         auto* open = control<QAction>(QStringLiteral("OpenInBrowser"));
         QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F12));
         QCOMPARE(open->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
-        // Other features add commands of their own.
         const QList<QAction*>& commands = Form1->editorArea()->commands();
-        QVERIFY(commands.contains(toggle) && commands.contains(open));
+        QVERIFY(commands.indexOf(toggle) >= 0 && commands.indexOf(toggle) < commands.indexOf(open));
         for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
             QVERIFY(!menu->actions().contains(toggle) && !menu->actions().contains(open));
         QVERIFY(!control<QMenu>(QStringLiteral("PopupMenu1"))->actions().contains(toggle));
@@ -183,7 +183,11 @@ private Q_SLOTS:
         showWindow();
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
         Form1->editor()->clear();
-        QTest::keyClicks(Form1->editor(), html);
+        // Committed in one go, as an input method does: typed key by key,
+        // each "</" would be completed.
+        QInputMethodEvent typed;
+        typed.setCommitString(html);
+        QApplication::sendEvent(Form1->editor(), &typed);
         QVERIFY2(!preview()->toPlainText().contains(shown), "updated while typing");
         QTRY_VERIFY(preview()->toPlainText().contains(shown));
         QVERIFY(!preview()->toPlainText().contains(notShown));

@@ -1,0 +1,260 @@
+#include "rules/html_elements.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// What an element is, for the rules of opening and closing.
+enum Flag : unsigned {
+    Void = 1u << 0,    // never open
+    Inline = 1u << 1,  // may stand inside P
+    Block = 1u << 2,   // its start closes an open P
+    // Elements whose end tag may be left out.
+    OpenP = 1u << 3,
+    OpenLi = 1u << 4,
+    OpenDtDd = 1u << 5,
+    OpenOption = 1u << 6,
+    OpenRow = 1u << 7,
+    OpenCell = 1u << 8,
+    OpenSection = 1u << 9,
+    OpenColgroup = 1u << 10,
+    // Elements an implied end does not reach past.
+    ListScope = 1u << 11,
+    DlScope = 1u << 12,
+    SelectScope = 1u << 13,
+    TableScope = 1u << 14,
+    RowScope = 1u << 15,
+    SectionScope = 1u << 16,
+    Unknown = 1u << 17,  // HTML, BODY, ...: P is not closed past them
+};
+
+struct Element {
+    const char* name;  // upper case
+    unsigned flags;
+    unsigned closes = 0;  // open siblings its start closes...
+    unsigned stops = 0;   // ...looking no further than these
+};
+
+constexpr unsigned Sections = OpenSection | OpenRow | OpenCell | OpenColgroup;
+
+// Sorted by name.
+const Element elements[] = {
+    {"A", Inline},
+    {"ABBR", Inline},
+    {"ACRONYM", Inline},
+    {"ADDRESS", Block},
+    {"AREA", Void},
+    {"B", Inline},
+    {"BASE", Void},
+    {"BASEFONT", Void | Inline},
+    {"BDO", Inline},
+    {"BIG", Inline},
+    {"BLOCKQUOTE", Block},
+    {"BR", Void | Inline},
+    {"BUTTON", Inline},
+    {"CENTER", Block},
+    {"CITE", Inline},
+    {"CODE", Inline},
+    {"COL", Void},
+    {"COLGROUP", OpenColgroup, OpenColgroup, TableScope},
+    {"DATALIST", SelectScope},
+    {"DD", Block | OpenDtDd, OpenDtDd, DlScope | TableScope},
+    {"DFN", Inline},
+    {"DIR", Block | ListScope},
+    {"DIV", Block},
+    {"DL", Block | DlScope},
+    {"DT", Block | OpenDtDd, OpenDtDd, DlScope | TableScope},
+    {"EM", Inline},
+    {"EMBED", Void},
+    {"FIELDSET", Block},
+    {"FONT", Inline},
+    {"FORM", Block},
+    {"FRAME", Void},
+    {"H1", Block},
+    {"H2", Block},
+    {"H3", Block},
+    {"H4", Block},
+    {"H5", Block},
+    {"H6", Block},
+    {"HR", Void | Block},
+    {"I", Inline},
+    {"IMG", Void | Inline},
+    {"INPUT", Void | Inline},
+    {"ISINDEX", Void | Block},
+    {"KBD", Inline},
+    {"LABEL", Inline},
+    {"LI", Block | OpenLi, OpenLi, ListScope | TableScope},
+    {"LINK", Void},
+    {"MAP", Inline},
+    {"MENU", Block | ListScope},
+    {"META", Void},
+    {"NOSCRIPT", Block},
+    {"OBJECT", Inline},
+    {"OL", Block | ListScope},
+    {"OPTGROUP", SelectScope, OpenOption, SelectScope},
+    {"OPTION", OpenOption, OpenOption, SelectScope},
+    {"P", Block | OpenP},
+    {"PARAM", Void},
+    {"PRE", Block},
+    {"Q", Inline},
+    {"S", Inline},
+    {"SAMP", Inline},
+    {"SCRIPT", Inline},
+    {"SELECT", Inline | SelectScope},
+    {"SMALL", Inline},
+    {"SOURCE", Void},
+    {"SPAN", Inline},
+    {"STRIKE", Inline},
+    {"STRONG", Inline},
+    {"SUB", Inline},
+    {"SUP", Inline},
+    {"TABLE", Block | TableScope},
+    {"TBODY", OpenSection | SectionScope, Sections, TableScope},
+    {"TD", OpenCell, OpenCell, RowScope | SectionScope | TableScope},
+    {"TEXTAREA", Inline},
+    {"TFOOT", OpenSection | SectionScope, Sections, TableScope},
+    {"TH", OpenCell, OpenCell, RowScope | SectionScope | TableScope},
+    {"THEAD", OpenSection | SectionScope, Sections, TableScope},
+    {"TR", OpenRow | RowScope, OpenRow | OpenCell | OpenColgroup, SectionScope | TableScope},
+    {"TRACK", Void},
+    {"TT", Inline},
+    {"U", Inline},
+    {"UL", Block | ListScope},
+    {"VAR", Inline},
+    {"WBR", Void | Inline},
+};
+
+const Element unknownElement = {"", Unknown};
+
+const Element& elementNamed(QStringView name)
+{
+    char upper[12];
+    if (name.size() >= qsizetype(sizeof upper))
+        return unknownElement;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return unknownElement;
+        upper[i] = char(c >= u'a' && c <= u'z' ? c - 0x20 : c);
+    }
+    upper[name.size()] = 0;
+    const auto found = std::lower_bound(std::begin(elements), std::end(elements), upper,
+                                        [](const Element& e, const char* n) { return std::strcmp(e.name, n) < 0; });
+    return found != std::end(elements) && std::strcmp(found->name, upper) == 0 ? *found : unknownElement;
+}
+
+struct Open {
+    HtmlToken startTag;
+    unsigned flags;
+};
+
+// The open elements as the tokens of a text pass by.
+class OpenElements
+{
+public:
+    explicit OpenElements(QStringView text, QList<HtmlElementPair>* pairs = nullptr)
+        : text_(text), pairs_(pairs)
+    {
+    }
+
+    void read(const HtmlToken& token)
+    {
+        if (token.kind == HtmlTokenKind::StartTag)
+            start(token);
+        else if (token.kind == HtmlTokenKind::EndTag)
+            end(token);
+    }
+
+    bool isEmpty() const { return open_.empty(); }
+    const HtmlToken& innermost() const { return open_.back().startTag; }
+
+private:
+    void start(const HtmlToken& token)
+    {
+        const Element& element = elementNamed(htmlTagName(text_, token));
+        if (element.flags & Block)
+            closeImplied(OpenP, ~unsigned(Inline));
+        if (element.closes)
+            closeImplied(element.closes, element.stops);
+        if (element.flags & Void || token.selfClosing || !token.closed)
+            return;
+        open_.push_back({token, element.flags});
+    }
+
+    // Closes the deepest open element of the kinds `closes` that no
+    // element of the kinds `stops` encloses, with all inside it.
+    void closeImplied(unsigned closes, unsigned stops)
+    {
+        size_t keep = open_.size();
+        for (size_t i = open_.size(); i-- > 0;) {
+            const unsigned flags = open_[i].flags;
+            if (flags & closes)
+                keep = i;
+            else if (flags & stops)
+                break;
+        }
+        open_.resize(keep);
+    }
+
+    void end(const HtmlToken& token)
+    {
+        const QStringView name = htmlTagName(text_, token);
+        for (size_t i = open_.size(); i-- > 0;) {
+            if (htmlTagName(text_, open_[i].startTag).compare(name, Qt::CaseInsensitive) == 0) {
+                if (pairs_ && token.closed)
+                    pairs_->append({open_[i].startTag, token});
+                open_.resize(i);
+                return;
+            }
+        }
+    }
+
+    QStringView text_;
+    QList<HtmlElementPair>* pairs_;
+    std::vector<Open> open_;
+};
+
+} // namespace
+
+QString endTagToComplete(QStringView text, int at)
+{
+    const QStringView before = text.left(at);
+    OpenElements open(before);
+    HtmlTokenizer tokenizer(before);
+    HtmlToken token;
+    HtmlToken last;
+    HtmlToken rawOpener;  // the start tag before the last token
+    while (tokenizer.next(&token)) {
+        open.read(token);
+        rawOpener = last;
+        last = token;
+    }
+    // Inside SCRIPT or STYLE only their own end tag counts.
+    if (last.kind == HtmlTokenKind::RawText)
+        return htmlTagName(before, rawOpener).toString();
+    if (!last.closed)
+        return QString();  // in a comment, a tag, a value or a declaration
+    if (last.kind == HtmlTokenKind::StartTag) {
+        const QStringView name = htmlTagName(before, last);
+        if (name.compare(u"script", Qt::CaseInsensitive) == 0
+            || name.compare(u"style", Qt::CaseInsensitive) == 0)
+            return name.toString();
+    }
+    return open.isEmpty() ? QString() : htmlTagName(before, open.innermost()).toString();
+}
+
+QList<HtmlElementPair> htmlElementPairs(QStringView text)
+{
+    QList<HtmlElementPair> pairs;
+    OpenElements open(text, &pairs);
+    HtmlTokenizer tokenizer(text);
+    HtmlToken token;
+    while (tokenizer.next(&token))
+        open.read(token);
+    std::sort(pairs.begin(), pairs.end(), [](const HtmlElementPair& a, const HtmlElementPair& b) {
+        return a.startTag.start < b.startTag.start;
+    });
+    return pairs;
+}

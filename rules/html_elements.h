@@ -1,0 +1,28 @@
+#pragma once
+#include <QList>
+#include <QStringView>
+
+#include "rules/html_tokens.h"
+
+// Which elements are open, read from the start of a document: start tags
+// open, end tags close the nearest open element of their name (and whatever
+// was left open inside it), void elements never open, and an element whose
+// end tag may be left out (P, LI, DT, DD, TR, TD, TH, OPTION, THEAD, TBODY,
+// TFOOT, COLGROUP) closes where HTML 4 implies it, as a sibling starts.
+
+// The end tag to complete when "</" is typed at `at` (the position of its
+// "<"): the name of the open element as its start tag wrote it. Empty when
+// nothing is open there, or when `at` is inside a comment, a tag (its
+// attribute values too) or a declaration; inside SCRIPT or STYLE only their
+// own end tag.
+QString endTagToComplete(QStringView text, int at);
+
+// A start tag and the end tag that closed it.
+struct HtmlElementPair {
+    HtmlToken startTag;
+    HtmlToken endTag;
+};
+
+// Every element closed by its own end tag, in the order of their start tags.
+// Elements closed by implication or left open have none.
+QList<HtmlElementPair> htmlElementPairs(QStringView text);
