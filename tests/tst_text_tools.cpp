@@ -84,7 +84,7 @@ private Q_SLOTS:
         for (const QAction* action : Form1->editorArea()->commands())
             names << action->objectName() + QLatin1Char(' ') + action->text();
         for (const char* expected : {"ToHalfWidthAlnum 全角英数字を半角に", "ToFullWidthKana 半角カナを全角に",
-                                     "ToFullWidthAlnum 英数字を全角に", "EscapeMarkup & < > \" を文字参照に",
+                                     "ToFullWidthAlnum 英数字を全角に", "EscapeMarkup && < > \" を文字参照に",
                                      "UnescapeReferences 文字参照を文字に", "FixDeclaration 宣言を Shift_JIS に直す"}) {
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
         }

@@ -42,7 +42,7 @@ TextTools::TextTools(EditorArea* area)
         {"ToHalfWidthAlnum", QStringLiteral("全角英数字を半角に"), ConversionReach::TextAndContent, &toHalfWidthAlnum},
         {"ToFullWidthKana", QStringLiteral("半角カナを全角に"), ConversionReach::TextAndContent, &toFullWidthKana},
         {"ToFullWidthAlnum", QStringLiteral("英数字を全角に"), ConversionReach::TextAndContent, &toFullWidthAlnum},
-        {"EscapeMarkup", QStringLiteral("& < > \" を文字参照に"), ConversionReach::Text, &escapeMarkup},
+        {"EscapeMarkup", QStringLiteral("&& < > \" を文字参照に"), ConversionReach::Text, &escapeMarkup},
         {"UnescapeReferences", QStringLiteral("文字参照を文字に"), ConversionReach::Text, &unescapeReferences},
     };
     for (const auto& entry : conversions) {
