@@ -27,6 +27,7 @@
 #include "safeguards/read_notice.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
+#include "texttools/text_tools.h"
 #include "typing/command_palette.h"
 #include "typing/end_tag_completion.h"
 #include "typing/matching_tag.h"
@@ -117,7 +118,7 @@ TForm1::TForm1(const QString& documentArgument, QWidget* parent)
 void TForm1::addFeatures()
 {
     new HtmlHighlighter(RichEdit1);  // owned by the editor's document
-    new DocumentStatus(area_);
+    auto* status = new DocumentStatus(area_);
     new PreviewPane(area_);
     new CheckPane(area_);
     new FileWatch(area_);
@@ -125,6 +126,13 @@ void TForm1::addFeatures()
     new DiscardUndo(area_);
     new ReadNotice(area_);
     new Find(area_);
+    textTools_ = new TextTools(area_);
+    status->setReferencesAnswer([this](const FileFormat& format) {
+        if (!textTools_->referenceUnencodable(format.encoding))
+            return;
+        document_->setFormat(format);
+        saveDocument();
+    });
     new EndTagCompletion(RichEdit1);
     new MatchingTag(area_);
     new EditingComforts(area_);

@@ -95,8 +95,10 @@ private:
     bool shouldReportTemplate(const ReadResult& read);
     // Every write to a file: the checks before it, then `write`, whose
     // failure is reported. Cancelled: the user chose not to write over a
-    // file that another program changed.
-    SaveOutcome writeChecked(const QString& path, const std::function<WriteResult()>& write);
+    // file that another program changed. A write of the document that meets
+    // a character its encoding cannot hold offers character references.
+    SaveOutcome writeChecked(const QString& path, const std::function<WriteResult()>& write,
+                             bool ofDocument = false);
     // Save steps that report whether the document reached the disk.
     bool saveDocument();
     bool saveDocumentAs();
@@ -105,6 +107,7 @@ private:
 
     EditorArea* area_ = nullptr;
     Document* document_ = nullptr;
+    class TextTools* textTools_ = nullptr;
     DocumentEditor* RichEdit1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     class PaletteStyle* paletteStyle_ = nullptr;

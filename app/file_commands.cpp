@@ -7,6 +7,7 @@
 #include "insert/message_box.h"
 #include "rules/file_names.h"
 #include "safeguards/file_watch.h"
+#include "texttools/text_tools.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -46,11 +47,17 @@ QString chooseName(QFileDialog* dialog, const QString& documentPath)
 
 } // namespace
 
-SaveOutcome TForm1::writeChecked(const QString& path, const std::function<WriteResult()>& write)
+SaveOutcome TForm1::writeChecked(const QString& path, const std::function<WriteResult()>& write, bool ofDocument)
 {
     if (!mayOverwrite(this, *document_, path))
         return SaveOutcome::Cancelled;
-    const WriteResult written = write();
+    WriteResult written = write();
+    if (ofDocument && written.status == WriteStatus::Unencodable) {
+        const std::optional<WriteResult> again = textTools_->offerReferences(written, write);
+        if (!again)
+            return SaveOutcome::Cancelled;
+        written = *again;
+    }
     if (!written.ok()) {
         showMessage(this, written.error, Caption::WriteError, MessageButtons::Ok, written.details);
         return SaveOutcome::Failed;
@@ -62,7 +69,7 @@ bool TForm1::saveDocument()
 {
     if (DocumentPath().isEmpty())
         return saveDocumentAs();
-    return writeChecked(DocumentPath(), [this] { return document_->save(); }) == SaveOutcome::Written;
+    return writeChecked(DocumentPath(), [this] { return document_->save(); }, true) == SaveOutcome::Written;
 }
 
 bool TForm1::saveDocumentAs()
@@ -80,7 +87,7 @@ bool TForm1::saveDocumentAs()
         if (!showMessage(this, question, Caption::Confirm, MessageButtons::OkCancel))
             return false;
     }
-    return writeChecked(name, [this, name] { return document_->saveAs(name); }) == SaveOutcome::Written;
+    return writeChecked(name, [this, name] { return document_->saveAs(name); }, true) == SaveOutcome::Written;
 }
 
 SaveOutcome TForm1::saveNewFile(const QString& text)

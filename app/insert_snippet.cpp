@@ -18,7 +18,7 @@ bool TForm1::InsertSnippet(const QString& snippet)
     if (RichEdit1->isReadOnly())
         return false;
     if (!RichEdit1->fits(documentLength(snippet))) {
-        showMessage(this, tooLongForDocumentText(), Caption::InputError);
+        showTooLongMessage(this);
         return false;
     }
     QTextCursor cursor = RichEdit1->textCursor();

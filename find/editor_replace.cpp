@@ -18,7 +18,7 @@ bool apply(DocumentEditor* editor, const QList<TextMatch>& matches, const QStrin
     for (qsizetype i = 0; i < matches.size(); ++i)
         grown += replacements.at(i).size() - matches.at(i).length;
     if (grown > MaxDocumentLength) {
-        showMessage(editor->window(), tooLongForDocumentText(), Caption::InputError);
+        showTooLongMessage(editor->window());
         return false;
     }
     QTextCursor cursor(editor->document());

@@ -1,10 +1,22 @@
 #include "insert/message_box.h"
 
+#include "rules/counts.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
+
+void setUpBox(QMessageBox* box, const QString& text, const QString& caption)
+{
+    box->setObjectName(QStringLiteral("MessageBox"));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+}
 
 // Notes Escape and the close box before the box turns them into its Cancel.
 class DismissWatch : public QObject
@@ -37,11 +49,7 @@ Answer runBox(QWidget* parent, const QString& text, const QString& caption, Mess
               const QString& details)
 {
     QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    setUpBox(&box, text, caption);
     box.setInformativeText(details);
     if (buttons == MessageButtons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -71,4 +79,21 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
 Answer askOkCancel(QWidget* parent, const QString& text, const QString& caption)
 {
     return runBox(parent, text, caption, MessageButtons::OkCancel, QString());
+}
+
+bool askWithAnswer(QWidget* parent, const QString& text, const QString& caption, const QString& answer)
+{
+    QMessageBox box(parent);
+    setUpBox(&box, text, caption);
+    QPushButton* chosen = box.addButton(answer, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setDefaultButton(chosen);
+    box.exec();
+    return box.clickedButton() == chosen;
+}
+
+void showTooLongMessage(QWidget* parent)
+{
+    showMessage(parent, tooLongForDocumentText(), Caption::InputError);
 }

@@ -16,6 +16,13 @@ bool showMessage(QWidget* parent, const QString& text, const QString& caption,
 enum class Answer { Ok, Cancel, Dismissed };
 Answer askOkCancel(QWidget* parent, const QString& text, const QString& caption);
 
+// The same box with two answers: `answer` (the default) and キャンセル.
+// Returns true when the user chose `answer`.
+bool askWithAnswer(QWidget* parent, const QString& text, const QString& caption, const QString& answer);
+
+// An insertion or conversion that would take the document past its length limit.
+void showTooLongMessage(QWidget* parent);
+
 namespace Caption {
 inline const QString InputError = QStringLiteral("入力エラー");
 inline const QString ReadError = QStringLiteral("読み取りエラー");

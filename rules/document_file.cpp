@@ -783,3 +783,9 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
     }
     return WriteResult{WriteStatus::Ok, QString(), QString()};
 }
+
+QString unencodableCharacterText(char32_t c, TextEncoding encoding, int line, int column)
+{
+    return QStringLiteral("%1 は %2 で保存できない文字です（%3行目、%4列目）。")
+        .arg(describeCharacter(c), encodingName(encoding), QString::number(line), QString::number(column));
+}

@@ -76,3 +76,6 @@ int documentLength(const QString& text);  // characters as the editor counts the
 
 // Name of the encoding as shown to the user and as declared in documents, e.g. "Shift_JIS".
 QString encodingName(TextEncoding encoding);
+
+// "「😀」(U+1F600) は Shift_JIS で保存できない文字です（2行目、5列目）。"
+QString unencodableCharacterText(char32_t c, TextEncoding encoding, int line, int column);

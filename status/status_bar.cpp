@@ -4,6 +4,8 @@
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
 #include "insert/message_box.h"
+#include "rules/charset_declaration.h"
+#include "rules/unencodable_characters.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -112,8 +114,7 @@ DocumentStatus::DocumentStatus(EditorArea* area)
     position_ = new QLabel(area);
     position_->setObjectName(QStringLiteral("StatusPosition"));
     lineBreak_ = menuButton("StatusLineBreak", area);
-    declaration_ = new QLabel(area);
-    declaration_->setObjectName(QStringLiteral("StatusDeclaration"));
+    declaration_ = menuButton("StatusDeclaration", area);
     encoding_ = menuButton("StatusEncoding", area);
     area->addStatusItem(position_, 100);
     area->addStatusItem(lineBreak_, 110);
@@ -121,6 +122,12 @@ DocumentStatus::DocumentStatus(EditorArea* area)
     area->addStatusItem(encoding_, 130);
     buildEncodingMenu();
     buildLineBreakMenu();
+    fixDeclaration_ = area->addCommand(QStringLiteral("FixDeclaration"), QString(), QKeySequence());
+    connect(fixDeclaration_, &QAction::triggered, this, &DocumentStatus::fixDeclaration);
+    auto* declarationMenu = new QMenu(declaration_);
+    declarationMenu->setObjectName(QStringLiteral("StatusDeclarationMenu"));
+    declarationMenu->addAction(fixDeclaration_);
+    declaration_->setMenu(declarationMenu);
 
     connect(area->editor(), &QPlainTextEdit::cursorPositionChanged, this, &DocumentStatus::showPosition);
     connect(document_->textDocument(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
@@ -193,6 +200,7 @@ void DocumentStatus::refresh()
     encoding_->setText(encoding);
     for (QAction* action : convertGroup_->actions())
         action->setChecked(action->text() == encoding);
+    fixDeclaration_->setText(QStringLiteral("宣言を %1 に直す").arg(encodingName(format.encoding)));
     lineBreak_->setText(lineBreakText(format.lineBreak));
     for (QAction* action : lineBreakGroup_->actions())
         action->setChecked(action->text() == lineBreak_->text());
@@ -239,8 +247,24 @@ void DocumentStatus::reopen(TextEncoding encoding)
 void DocumentStatus::convert(TextEncoding encoding, bool byteOrderMark)
 {
     FileFormat format = document_->format();
+    const bool newEncoding = format.encoding != encoding;
     format.encoding = encoding;
     format.byteOrderMark = byteOrderMark;
+    if (newEncoding && referencesAnswer_) {
+        // Said before the conversion, not at the next save.
+        QString text = document_->rawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        EncodingCheck check(encoding);
+        const qsizetype index = firstUnencodable(text, &check);
+        if (index >= 0) {
+            const QString warning = unencodableCharacterText(text, index, encoding)
+                + QStringLiteral("\n変換すると保存できません。");
+            if (askWithAnswer(area_->window(), warning, Caption::Confirm, QStringLiteral("文字参照にして保存")))
+                referencesAnswer_(format);
+            refresh();  // the checked entry stays that of the format in force
+            return;
+        }
+    }
     document_->setFormat(format);
 }
 
@@ -249,4 +273,42 @@ void DocumentStatus::changeLineBreak(LineBreak lineBreak)
     FileFormat format = document_->format();
     format.lineBreak = lineBreak;
     document_->setFormat(format);
+}
+
+// The value of each declaration is replaced in place; the rest of the tag
+// stays as it was written.
+void DocumentStatus::fixDeclaration()
+{
+    QString text = document_->rawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QList<TextRange> found = charsetDeclarationValues(text);
+    if (found.isEmpty()) {
+        showMessage(area_->window(), QStringLiteral("文字コードの宣言がありません。"), Caption::Confirm);
+        return;
+    }
+    const QString name = encodingName(document_->format().encoding);
+    QList<TextRange> values;
+    for (const TextRange& value : found) {
+        if (QStringView(text).sliced(value.start, value.length) != name)
+            values.append(value);
+    }
+    if (values.isEmpty())
+        return;
+    qint64 grows = 0;
+    for (const TextRange& value : values)
+        grows += name.size() - value.length;
+    if (area_->editor()->length() + grows > MaxDocumentLength) {
+        showTooLongMessage(area_->window());
+        return;
+    }
+    QTextCursor edit(document_->textDocument());
+    edit.beginEditBlock();
+    // From the last, so the earlier places stay where they were.
+    for (auto value = values.crbegin(); value != values.crend(); ++value) {
+        edit.setPosition(int(value->start));
+        edit.setPosition(int(value->start + value->length), QTextCursor::KeepAnchor);
+        edit.insertText(name);
+    }
+    area_->editor()->closeUndoStep();
+    edit.endEditBlock();
 }

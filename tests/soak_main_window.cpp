@@ -685,6 +685,8 @@ QString SoakTest::runStep(Kind kind)
         break;
     case Save:
         fault = saveDocument();
+        // The refusal's answer 「文字参照にして保存」 puts references in.
+        mayChangeText = true;
         break;
     case About:
         note(QStringLiteral("about"));

@@ -129,11 +129,13 @@ private slots:
         QCOMPARE(buttons, tabs->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton"))).size());
         for (QAction* action : Form1->editorArea()->commands()) {
             if (action->objectName() != QLatin1String("CommandPaletteAction"))
-                QVERIFY2(names.contains(action->text()), qPrintable(action->objectName()));
+                QVERIFY2(names.contains(QString(action->text()).replace(QLatin1String("&&"), QLatin1String("&"))),
+                         qPrintable(action->objectName()));
         }
         QVERIFY(names.contains(QStringLiteral("文字コードを EUC-JP に変換")));
         QVERIFY(names.contains(QStringLiteral("改行を LF に変換")));
         QVERIFY(names.contains(QStringLiteral("対応するタグへ移動")));
+        QVERIFY(names.contains(QStringLiteral("& < > \" を文字参照に")));
     }
 
     void filters_data()

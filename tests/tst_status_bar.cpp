@@ -31,7 +31,7 @@ QString shown(const char* name)
 
 bool declarationNoteShown()
 {
-    return !control<QLabel>(QStringLiteral("StatusDeclaration"))->isHidden();
+    return !control<QToolButton>(QStringLiteral("StatusDeclaration"))->isHidden();
 }
 
 void typeAtStart(const QString& text)
@@ -179,20 +179,38 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path("page.html")), prefix + QByteArray("<p>日本</p>\r\n"));
     }
 
-    // A character the new encoding cannot hold stops the save, as always.
-    void convertedSaveReportsUnencodable()
+    // A conversion to an encoding that cannot hold a character says so
+    // first; its answer puts references in their place and saves.
+    void conversionWarnsFirst_data()
     {
-        const QByteArray bytes = encoded(TextEncoding::ShiftJis, QStringLiteral("<p>ｶﾀｶﾅ</p>\r\n"));
-        QVERIFY(open(bytes));
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("references and save") << true;
+    }
+
+    void conversionWarnsFirst()
+    {
+        QFETCH(bool, answer);
+        const QString original = QStringLiteral("<p>ﾃｽﾄ</p>\r\n");
+        QVERIFY(open(encoded(TextEncoding::ShiftJis, original)));
+        ModalRecord warning;
+        whenModal(answer ? pressButtonWithText(QStringLiteral("文字参照にして保存")) : pressButton(QMessageBox::Cancel),
+                  &warning);
         chooseStatusEntry("StatusEncoding", QStringLiteral("変換"), QStringLiteral("ISO-2022-JP"));
-        ModalRecord record;
-        whenModal(pressButton(QMessageBox::Ok), &record);
-        Form1->Save2Click(nullptr);
-        QVERIFY(record.seen);
-        QCOMPARE(record.title, QStringLiteral("書き込みエラー"));
-        QVERIFY2(record.text.contains(QStringLiteral("「ｶ」(U+FF76) は ISO-2022-JP で保存できない文字です")), qPrintable(record.text));
-        QVERIFY(Form1->Modified());
-        QCOMPARE(readBytes(path("page.html")), bytes);
+        QVERIFY(warning.seen);
+        QVERIFY2(warning.text.contains(QStringLiteral("「ﾃ」(U+FF83) は ISO-2022-JP で保存できない文字です（1行目、4列目）")),
+                 qPrintable(warning.text));
+        if (!answer) {
+            QCOMPARE(shown("StatusEncoding"), QStringLiteral("Shift_JIS"));
+            QCOMPARE(editorText(), original);
+            QVERIFY(!Form1->Modified());
+            return;
+        }
+        const QString referenced = QStringLiteral("<p>&#65411;&#65405;&#65412;</p>\r\n");
+        QCOMPARE(shown("StatusEncoding"), QStringLiteral("ISO-2022-JP"));
+        QCOMPARE(editorText(), referenced);
+        QVERIFY(!Form1->Modified());
+        QCOMPARE(readBytes(path("page.html")), encoded(TextEncoding::Iso2022Jp, referenced));
     }
 
     void lineBreakConvertsForNextSave()

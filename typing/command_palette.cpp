@@ -25,8 +25,14 @@ QString plainCaption(QString caption)
 {
     static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)$"));
     caption.remove(accelerator);
-    caption.remove(QLatin1Char('&'));
-    return caption;
+    // A lone "&" marks the accelerator; "&&" is "&" itself.
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i >= caption.size())
+            break;
+        plain += caption[i];
+    }
+    return plain;
 }
 
 enum Column { NameColumn, PlaceColumn, ShortcutColumn };

@@ -236,6 +236,20 @@ ModalAction pressButton(QMessageBox::StandardButton button)
     };
 }
 
+ModalAction pressButtonWithText(const QString& text)
+{
+    return [text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == text)
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    };
+}
+
 ModalAction acceptFileDialog(const QString& path)
 {
     return [path](QWidget* modal) {

@@ -57,6 +57,7 @@ void runQueuedWork();
 
 // Actions.
 ModalAction pressButton(QMessageBox::StandardButton button);
+ModalAction pressButtonWithText(const QString& text);  // a message box's own answer
 ModalAction acceptFileDialog(const QString& path);  // chooses `path` and accepts
 ModalAction rejectDialog();
 ModalAction closeWindow();                          // the title bar's close box
