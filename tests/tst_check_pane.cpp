@@ -218,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(shown.wait());
         QCOMPARE(rows(), (QStringList{"行 3, 列 53 | 警告 | 文書の charset 宣言 (Shift_JIS) が、保存する文字コード (UTF-8) と違います。",
                                       "行 7, 列 11 | エラー | ファイルがありません: a.gif"}));
-        QCOMPARE(control<QLabel>(QStringLiteral("StatusDeclaration"))->toolTip(), rows().first().section(" | ", 2));
+        QCOMPARE(control<QToolButton>(QStringLiteral("StatusDeclaration"))->toolTip(), rows().first().section(" | ", 2));
 
         document->setPath(dir.filePath(QStringLiteral("site/page.html")));
         QVERIFY(shown.wait());
