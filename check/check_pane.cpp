@@ -137,8 +137,7 @@ void CheckPane::checkNow()
         return;
     }
     PageToCheck page;
-    page.text = document_->rawText();
-    page.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    page.text = document_->plainText();
     const QString path = document_->path();
     if (!path.isEmpty())
         page.folder = QFileInfo(path).absolutePath();

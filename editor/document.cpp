@@ -50,12 +50,16 @@ QString Document::rawText() const
     return text_->toRawText();
 }
 
+QString Document::plainText() const
+{
+    QString text = rawText();
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 QString Document::text() const
 {
-    if (lineBreaks_.empty()) {
-        QString text = rawText();
-        return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    }
+    if (lineBreaks_.empty())
+        return plainText();
     QString text;
     text.reserve(text_->characterCount() + text_->blockCount());
     size_t line = 0;

@@ -38,6 +38,9 @@ public:
     // The text with '\n' line breaks, or, in a mixed format, each line's own
     // break (as ReadResult and RecoveryCopy hold it).
     QString text() const;
+    // The text with '\n' for each paragraph separator: one unit each, so
+    // positions are those of the editor (for readers of the text).
+    QString plainText() const;
     // Empty: the document has no file yet.
     QString path() const { return path_; }
     // What the next save writes.

@@ -159,8 +159,7 @@ void PreviewPane::refresh()
 {
     pending_->stop();
     stale_ = false;
-    QString text = document_->rawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text = document_->plainText();
     PreviewPage page = previewPage(text);
     textLength_ = text.size();
     text.clear();

@@ -252,8 +252,7 @@ void DocumentStatus::convert(TextEncoding encoding, bool byteOrderMark)
     format.byteOrderMark = byteOrderMark;
     if (newEncoding && referencesAnswer_) {
         // Said before the conversion, not at the next save.
-        QString text = document_->rawText();
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        const QString text = document_->plainText();
         EncodingCheck check(encoding);
         const qsizetype index = firstUnencodable(text, &check);
         if (index >= 0) {
@@ -279,8 +278,7 @@ void DocumentStatus::changeLineBreak(LineBreak lineBreak)
 // stays as it was written.
 void DocumentStatus::fixDeclaration()
 {
-    QString text = document_->rawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString text = document_->plainText();
     const QList<TextRange> found = charsetDeclarationValues(text);
     if (found.isEmpty()) {
         showMessage(area_->window(), QStringLiteral("文字コードの宣言がありません。"), Caption::Confirm);

@@ -20,9 +20,7 @@ const QString ReferencesAnswer = QStringLiteral("文字参照にして保存");
 // so positions stay those of the document.
 QString plainText(const Document& document)
 {
-    QString text = document.rawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return document.plainText();
 }
 
 } // namespace
