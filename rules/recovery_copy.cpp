@@ -118,7 +118,11 @@ QByteArray formatRecoveryCopy(const RecoveryCopy& copy)
     header.insert(QStringLiteral("started"), copy.process.startTicks);
     if (copy.discarded)
         header.insert(QStringLiteral("discarded"), true);
-    return Magic + QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + copy.text.toUtf8();
+    const QByteArray text = copy.text.toUtf8();
+    // A copy cut short (a full disk, a copy of the folder that stopped) can
+    // end at a character's edge and read as a shorter text: the length tells.
+    header.insert(QStringLiteral("bytes"), qint64(text.size()));
+    return Magic + QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + text;
 }
 
 std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes)
@@ -176,6 +180,10 @@ std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes)
     copy.process.bootId = header.value(QStringLiteral("boot")).toString();
     copy.process.startTicks = header.value(QStringLiteral("started")).toInteger();
     copy.discarded = header.value(QStringLiteral("discarded")).toBool();
+    // Copies written before the length was kept have none.
+    const QJsonValue length = header.value(QStringLiteral("bytes"));
+    if (!length.isUndefined() && (!length.isDouble() || length.toInteger(-1) != bytes.size() - headerEnd - 1))
+        return std::nullopt;
 
     // A mark at the start of the text is text.
     QStringDecoder decoder(QStringDecoder::Utf8,

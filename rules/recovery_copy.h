@@ -30,7 +30,8 @@ struct RecoveryCopy {
     bool discarded = false;
 };
 
-// A line naming the format, one line of JSON, then the text as UTF-8.
+// A line naming the format, one line of JSON (with the text's length), then
+// the text as UTF-8.
 QByteArray formatRecoveryCopy(const RecoveryCopy& copy);
 // Anything unexpected gives nothing: such a copy is reported, never guessed at.
 std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes);

@@ -41,19 +41,22 @@ bool makeFolder(const QString& dir)
     return true;
 }
 
-bool writeCopyFile(const QString& path, const RecoveryCopy& copy)
+// Why the copy could not be written; empty when it was. A copy that fails
+// part way leaves the one before it whole.
+QString writeCopyFile(const QString& path, const RecoveryCopy& copy)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return file.errorString();
     // Only the user may read the text.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = formatRecoveryCopy(copy);
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return reason;
     }
-    return file.commit();
+    return file.commit() ? QString() : file.errorString();
 }
 
 } // namespace
@@ -63,6 +66,7 @@ Recovery::Recovery(EditorArea* area)
     , area_(area)
     , document_(area->document())
     , bar_(area->addNoticeBar(QStringLiteral("RecoveryBar")))
+    , failureBar_(area->addNoticeBar(QStringLiteral("RecoveryFailureBar")))
     , timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Recovery"));
@@ -112,7 +116,7 @@ bool Recovery::writeCopyNow()
 {
     const QString dir = folder();
     if (!makeFolder(dir))
-        return false;
+        return failed(QStringLiteral("フォルダーを作成できません"));
     const ProcessIdentity self = currentProcess();
     if (copyFile_.isEmpty()) {
         copyFile_ = QStringLiteral("%1/%2-%3%4").arg(dir).arg(self.pid)
@@ -127,10 +131,29 @@ bool Recovery::writeCopyNow()
     copy.time = QDateTime::currentDateTimeUtc();
     copy.process = self;
 
-    if (!writeCopyFile(copyFile_, copy))
-        return false;
+    const QString reason = writeCopyFile(copyFile_, copy);
+    if (!reason.isEmpty())
+        return failed(reason);
     dirty_ = false;
+    // Copies work again: a later failure is news again.
+    failureTold_ = false;
+    failureBar_->dismiss();
     return true;
+}
+
+bool Recovery::failed(const QString& reason)
+{
+    // Told once, not at every interval: the bar stays until closed or a copy
+    // is written again.
+    if (!failureTold_) {
+        failureTold_ = true;
+        failureBar_->showNotice(
+            QStringLiteral("復元用のコピーを %1 に書き込めません（%2）。\n"
+                           "異常終了すると、保存していない編集内容は失われます。")
+                .arg(QDir::toNativeSeparators(folder()), reason),
+            {{QStringLiteral("CloseButton"), QStringLiteral("閉じる"), [this] { failureBar_->dismiss(); }}});
+    }
+    return false;
 }
 
 void Recovery::writeDiscardedCopy(const DocumentState& state)

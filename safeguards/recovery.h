@@ -14,7 +14,8 @@ class QTimer;
 // Keeps a copy of unsaved text on disk so that a crash loses at most the
 // last few seconds, and offers copies left by ended processes at start-up on
 // a bar above the editor (`RecoveryBar`). The copy is written by a timer
-// (`RecoveryTimer`) that runs out IntervalMs after the first change. Text
+// (`RecoveryTimer`) that runs out IntervalMs after the first change; when it
+// cannot be written, a bar of its own (`RecoveryFailureBar`) says so. Text
 // thrown away at exit is kept as a discarded copy for DiscardedDays, opened
 // only through the window command `OpenDiscarded`.
 class Recovery : public QObject
@@ -41,6 +42,8 @@ private:
 
     void writeCopy();
     bool writeCopyNow();
+    // Tells the user, once, that copies cannot be written; false.
+    bool failed(const QString& reason);
     void writeDiscardedCopy(const DocumentState& state);
     // The copies in the folder that can be read, and the files of those that cannot.
     std::vector<LeftCopy> readCopies(QStringList* unreadable) const;
@@ -56,10 +59,12 @@ private:
     EditorArea* area_;
     Document* document_;
     NoticeBar* bar_;
+    NoticeBar* failureBar_;  // `RecoveryFailureBar`: copies cannot be written
     QTimer* timer_;
     bool dirty_ = false;
     QString copyFile_;  // this process's copy, once written
     std::vector<LeftCopy> left_;  // newest first
     QStringList unreadable_;
     bool unreadableTold_ = false;
+    bool failureTold_ = false;
 };

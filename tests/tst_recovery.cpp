@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "support/check_box_input.h"
 #include "support/modal.h"
+#include "common/ordinary_user.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,19 @@ RecoveryCopy makeCopy(const QString& path, const QString& text, const FileFormat
 NoticeBar* recoveryBar()
 {
     return control<NoticeBar>(QStringLiteral("RecoveryBar"));
+}
+
+NoticeBar* failureBar()
+{
+    return control<NoticeBar>(QStringLiteral("RecoveryFailureBar"));
+}
+
+// Lets the copy's interval run out now and waits until it has.
+void tick()
+{
+    auto* timer = control<QTimer>(QStringLiteral("RecoveryTimer"));
+    timer->start(0);
+    QTRY_VERIFY(!timer->isActive());
 }
 
 void press(const char* button)
@@ -166,6 +180,15 @@ private Q_SLOTS:
         QCOMPARE(read->process.pid, written.process.pid);
         QCOMPARE(read->process.bootId, written.process.bootId);
         QCOMPARE(read->process.startTicks, written.process.startTicks);
+
+        // Copies written before the length was kept are read as before.
+        QByteArray withoutLength = formatRecoveryCopy(written);
+        const QByteArray length = ",\"bytes\":" + QByteArray::number(text.toUtf8().size());
+        QVERIFY(withoutLength.contains(length));
+        withoutLength.replace(length, "");
+        const std::optional<RecoveryCopy> old = parseRecoveryCopy(withoutLength);
+        QVERIFY(old);
+        QCOMPARE(old->text, text);
     }
 
     // Anything off is refused whole rather than half understood.
@@ -180,6 +203,17 @@ private Q_SLOTS:
         QTest::newRow("another format") << QByteArray("something else\n") + good.mid(good.indexOf('\n') + 1);
         QTest::newRow("header cut off") << good.left(headerEnd - 5);
         QTest::newRow("text not UTF-8") << good + "\xff\xfe";
+        // Cut short between two characters, the text would read as a shorter one.
+        const QByteArray japanese = formatRecoveryCopy(
+            makeCopy(QStringLiteral("/a.html"), QStringLiteral("日本語の文"), FileFormat(),
+                     QDateTime::currentDateTimeUtc(), currentProcess()));
+        QTest::newRow("text cut at a character's edge") << japanese.left(japanese.size() - 6);
+        QTest::newRow("text cut inside a character") << japanese.left(japanese.size() - 4);
+        QTest::newRow("text cut off whole") << japanese.left(japanese.indexOf('\n', japanese.indexOf('\n') + 1) + 1);
+        QTest::newRow("text longer than said") << good + "x";
+        QByteArray badLength = good;
+        badLength.replace("\"bytes\":4", "\"bytes\":\"4\"");
+        QTest::newRow("length not a number") << badLength;
         QByteArray unknownEncoding = good;
         unknownEncoding.replace("Shift_JIS", "EBCDIC");
         QTest::newRow("unknown encoding") << unknownEncoding;
@@ -401,6 +435,138 @@ private Q_SLOTS:
         QCOMPARE(Form1->DocumentPath(), file);
         QVERIFY(Form1->Modified());
         QCOMPARE(copiesIn(folder).size(), 2);  // the other one, and this run's own
+    }
+
+    // A copy left cut short is named as unreadable at the start and left in
+    // place; the document's file is untouched and the other copies offered.
+    void truncatedCopyAtStartUp_data()
+    {
+        QTest::addColumn<int>("cutFromEnd");
+        QTest::newRow("at a character's edge") << 5;
+        QTest::newRow("inside a character") << 6;
+    }
+
+    void truncatedCopyAtStartUp()
+    {
+        QFETCH(int, cutFromEnd);
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        writeBytes(file, "<P>one</P>\r\n");
+        const QString whole = plant(makeCopy(home->filePath(QStringLiteral("other.html")), QStringLiteral("other\n"),
+                                             FileFormat(), QDateTime::currentDateTimeUtc(), endedProcess()),
+                                    QStringLiteral("1-1.recovery"));
+        const QByteArray bytes = formatRecoveryCopy(makeCopy(file, QStringLiteral("<P>日本語の文</P>\n"), FileFormat(),
+                                                             QDateTime::currentDateTimeUtc(), endedProcess()));
+        const QString cut = folder + QStringLiteral("/2-2.recovery");
+        writeBytes(cut, bytes.left(bytes.size() - cutFromEnd));
+
+        createForms(QString());
+        QTRY_VERIFY(!recoveryBar()->isHidden());
+        QVERIFY(recoveryBar()->text().contains(QStringLiteral("読み取れない復元用ファイルがあります")));
+        QVERIFY(recoveryBar()->text().contains(QDir::toNativeSeparators(cut)));
+        QVERIFY(recoveryBar()->text().contains(QStringLiteral("other.html")));
+        QVERIFY(!recoveryBar()->text().contains(QDir::toNativeSeparators(file)));
+        press("RestoreButton");
+        QCOMPARE(editorText(), QStringLiteral("other\r\n"));
+        QVERIFY(!QFileInfo::exists(whole));
+        QCOMPARE(readBytes(cut), bytes.left(bytes.size() - cutFromEnd));
+        QCOMPARE(readBytes(file), QByteArray("<P>one</P>\r\n"));
+    }
+
+    // When no copy can be written the user is told once, on a bar of its
+    // own, not at every interval; the text stays in the editor and the
+    // file, a copy written before stays whole, no half copy is left; once
+    // copies can be written again the bar goes and the copy holds the text.
+    void copyCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("data home is a file") << "file";
+        QTest::newRow("read-only data home") << "read-only";
+        QTest::newRow("disk full") << "full";
+    }
+
+    void copyCannotBeWritten()
+    {
+        QFETCH(QString, fault);
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        writeBytes(file, "<P>one</P>\r\n");
+        const bool full = fault == QLatin1String("full");
+        if (fault == QLatin1String("file")) {
+            QVERIFY(QDir().mkpath(QFileInfo(dataHome).path()));
+            writeBytes(dataHome, "not a folder");
+        } else {
+            QVERIFY(QDir().mkpath(dataHome));
+        }
+        if (fault == QLatin1String("read-only")) {
+            QVERIFY(OrdinaryUser::openWayTo(dataHome));
+            QCOMPARE(::chmod(QFile::encodeName(dataHome).constData(), 0555), 0);
+        }
+        // Each tick under the fault: root writes anywhere, so an ordinary
+        // user's rights where permissions are the fault.
+        const auto underFault = [&fault] {
+            std::optional<OrdinaryUser> user;
+            std::optional<FileSizeLimit> limit;
+            if (fault == QLatin1String("read-only"))
+                QVERIFY(user.emplace().isActive());
+            if (fault == QLatin1String("full"))
+                QVERIFY(limit.emplace(64 * 1024).isActive());
+            tick();
+        };
+
+        createForms(file);
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("ab"));
+        QString earlier;
+        if (full) {
+            tick();
+            QCOMPARE(copiesIn(folder).size(), 1);
+            earlier = folder + QLatin1Char('/') + copiesIn(folder).constFirst();
+            // More than the disk takes now.
+            Form1->InsertSnippet(QString(100000, QLatin1Char('x')));
+        }
+        const QString text = Form1->document()->text();
+        underFault();
+        QVERIFY(!failureBar()->isHidden());
+        QVERIFY2(failureBar()->text().contains(QDir::toNativeSeparators(folder)), qPrintable(failureBar()->text()));
+        QVERIFY(recoveryBar()->isHidden());
+        QCOMPARE(Form1->document()->text(), text);
+        QVERIFY(Form1->Modified());
+        QCOMPARE(readBytes(file), QByteArray("<P>one</P>\r\n"));
+        if (full) {
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QFileInfo(earlier).fileName()});
+            const std::optional<RecoveryCopy> copy = parseRecoveryCopy(readBytes(earlier));
+            QVERIFY(copy);
+            QCOMPARE(copy->text, QStringLiteral("ab<P>one</P>\n"));
+        } else {
+            QVERIFY(!QFileInfo(folder).isDir());
+        }
+
+        // Closed, it stays closed while the fault lasts.
+        QTest::mouseClick(failureBar()->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+        QVERIFY(failureBar()->isHidden());
+        QTest::keyClicks(Form1->editor(), QStringLiteral("c"));
+        underFault();
+        QVERIFY(failureBar()->isHidden());
+
+        if (fault == QLatin1String("file")) {
+            QVERIFY(QFile::remove(dataHome));
+        } else if (fault == QLatin1String("read-only")) {
+            QCOMPARE(::chmod(QFile::encodeName(dataHome).constData(), 0755), 0);
+        }
+        QTest::keyClicks(Form1->editor(), QStringLiteral("d"));
+        tick();
+        QVERIFY(failureBar()->isHidden());
+        QCOMPARE(copiesIn(folder).size(), 1);
+        const std::optional<RecoveryCopy> copy = parseRecoveryCopy(readBytes(folder + QLatin1Char('/') + copiesIn(folder).constFirst()));
+        QVERIFY(copy);
+        QCOMPARE(copy->text, Form1->document()->text());
+
+        // A later failure is news again.
+        if (full) {
+            QTest::keyClicks(Form1->editor(), QStringLiteral("e"));
+            underFault();
+            QVERIFY(!failureBar()->isHidden());
+        }
     }
 
     // A real pelto process, started in another folder with a relative name,
