@@ -378,10 +378,17 @@ void SearchFilesPane::replaceAll()
     QStringList written;
     QStringList skipped;
     int replaced = 0;
+    // After a file the disk would not take, the rest stay as they are: the
+    // summary then lists exactly the files that changed.
+    bool stopped = false;
     for (int place = 0; place < shownFiles_.size(); ++place) {
         const int i = results_->topLevelItem(place)->data(0, FileRole).toInt();
         const FileHits& file = found_.at(i);
         const QString shown = QDir::toNativeSeparators(QDir(request_.folder).relativeFilePath(file.path));
+        if (stopped) {
+            skipped << QStringLiteral("%1: %2").arg(shown, stoppedAfterWriteFailureText());
+            continue;
+        }
         int count = 0;
         QString reason;
         // Whichever file is open now, searched as the document or from disk.
@@ -392,6 +399,7 @@ void SearchFilesPane::replaceAll()
             const ReplaceOutcome outcome = replaceInFile(file, pattern, replacement_->text());
             reason = outcome.reason;
             count = outcome.replaced;
+            stopped = outcome.writeFailed;
         }
         if (reason.isEmpty()) {
             replaced += count;

@@ -112,6 +112,7 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
     const WriteResult written = writeDocumentFile(searched.path, text, read.format);
     if (!written.ok()) {
         outcome.reason = oneLine(written.error);
+        outcome.writeFailed = written.status == WriteStatus::WriteFailed || written.status == WriteStatus::CommitFailed;
         return outcome;
     }
     outcome.written = true;
@@ -122,4 +123,9 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
 QString changedSinceSearchText()
 {
     return QStringLiteral("検索の後で変更されています。");
+}
+
+QString stoppedAfterWriteFailureText()
+{
+    return QStringLiteral("前のファイルに書き込めなかったため、置換を中止しました。");
 }

@@ -43,6 +43,9 @@ struct ReplaceOutcome {
     bool written = false;
     int replaced = 0;
     QString reason;  // why the file was skipped
+    // The disk took the file only part way (full, over a limit, failing):
+    // the next file would fare no better. The file itself is untouched.
+    bool writeFailed = false;
 };
 // Replaces every match of `pattern` in the file that `searched` describes
 // and writes it back in its own format; skips it, with the reason, when it
@@ -52,3 +55,5 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
 
 // The reason a file is skipped that changed after it was searched.
 QString changedSinceSearchText();
+// The reason the files after one that could not be written are skipped.
+QString stoppedAfterWriteFailureText();

@@ -214,6 +214,49 @@ private Q_SLOTS:
         QCOMPARE(Form1->editor()->toPlainText().count(SearchWord), 2);
     }
 
+    // The disk fills while replacing: the files written before are whole,
+    // the one that failed is untouched, the rest are not written at all, and
+    // the summary names exactly the files that changed.
+    void replacingWithDiskFullHalfway()
+    {
+        // Sorted between jis.html and sjis.html, and larger than the disk takes.
+        const SearchPage large { QStringLiteral("large.html"), TextEncoding::ShiftJis, false, true };
+        const QByteArray largeBytes = pageBytes(large, SearchWord) + QByteArray(100000, 'x');
+        writeBytes(QDir(folder_).filePath(large.name), largeBytes);
+        const auto entries = [this](const QString& sub) {
+            return QDir(QDir(folder_).filePath(sub)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        };
+        const QStringList before = entries(QStringLiteral(".")) + entries(QStringLiteral("sub"));
+        search(SearchWord);
+        commit(control(QStringLiteral("SearchFilesReplaceText")), QStringLiteral("置換語"));
+
+        ModalRecord summary;
+        whenModal(then(pressButton(QMessageBox::Ok), [&summary] { whenModal(pressButton(QMessageBox::Ok), &summary); }));
+        {
+            const FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
+            click(Form1, "SearchFilesReplaceAll");
+        }
+        QVERIFY(summary.seen);
+        QCOMPARE(summary.text, QStringLiteral("2 個のファイルの 4 箇所を置換しました。\n4 個のファイルは置換しませんでした。"));
+        const QStringList details = summary.details.split(QLatin1Char('\n'));
+        QCOMPARE(details.mid(0, 4), (QStringList { QStringLiteral("置換したファイル:"), QStringLiteral("euc.htm (2 箇所)"),
+                                                   QStringLiteral("jis.html (2 箇所)"), QStringLiteral("置換しなかったファイル:") }));
+        QVERIFY2(details.value(4).startsWith(QStringLiteral("large.html: ファイルへの書き込みに失敗")), qPrintable(summary.details));
+        const QString stopped = QStringLiteral(": ") + stoppedAfterWriteFailureText();
+        QCOMPARE(details.mid(5), (QStringList { QStringLiteral("sjis.html") + stopped,
+                                                QDir::toNativeSeparators(QStringLiteral("sub/utf8.html")) + stopped,
+                                                QDir::toNativeSeparators(QStringLiteral("sub/utf8_mark.html")) + stopped }));
+
+        QCOMPARE(readBytes(QDir(folder_).filePath(large.name)), largeBytes);
+        for (const SearchPage& page : searchPages()) {
+            const bool written = page.name == QStringLiteral("euc.htm") || page.name == QStringLiteral("jis.html");
+            QCOMPARE(readBytes(QDir(folder_).filePath(page.name)), pageBytes(page, written ? QStringLiteral("置換語") : SearchWord));
+        }
+        // No half-written file beside them either.
+        QCOMPARE(entries(QStringLiteral(".")) + entries(QStringLiteral("sub")), before);
+    }
+
     // A page opened from the results after the search is the open document
     // when replacing: changed in the editor, not on disk.
     void replacingInPageOpenedFromResults()

@@ -77,7 +77,8 @@ void FolderSearchTest::replacesInEachPagesOwnFormat()
 }
 
 // A page changed since it was searched, a replacement its encoding cannot
-// hold, and a read-only page are left as they are, each with its reason.
+// hold, a read-only page and one the disk cannot take are left as they are,
+// each with its reason.
 void FolderSearchTest::skipsWithReasons()
 {
     const SearchPattern pattern(SearchWord, SearchOptions {});
@@ -106,6 +107,24 @@ void FolderSearchTest::skipsWithReasons()
     QVERIFY(!outcome.written);
     QVERIFY2(outcome.reason.contains(QStringLiteral("読取専用")), qPrintable(outcome.reason));
     QCOMPARE(readBytes(path(utf8.name)), pageBytes(utf8, SearchWord));
+    // A file refused for what it is says nothing of the disk.
+    QVERIFY(!outcome.writeFailed);
+
+    // A disk that takes the file only part way: untouched, and the failure
+    // is one the next file would meet too.
+    const SearchPage mark = searchPages().at(4);
+    const QByteArray large = pageBytes(mark, SearchWord) + QByteArray(100000, 'x');
+    writeBytes(path(mark.name), large);
+    const FileHits largeHits = searchFile(path(mark.name), pattern);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        outcome = replaceInFile(largeHits, pattern, QStringLiteral("置換"));
+    }
+    QVERIFY(!outcome.written);
+    QVERIFY(outcome.writeFailed);
+    QCOMPARE(readBytes(path(mark.name)), large);
+    QCOMPARE(QDir(path(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // Line numbers count '\n'; a long line shows the stretch around its match.
