@@ -2,8 +2,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -16,6 +23,18 @@ QString shownLine(QStringView line, int column)
         return line.toString();
     const qsizetype from = qMax(0, column - ShownLineLength / 4);
     return QStringLiteral("…") + line.mid(from, ShownLineLength).toString() + QStringLiteral("…");
+}
+
+// Whether the folder's entries can be listed and reached.
+bool mayEnter(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    // The effective user's rights, as listing meets them (QFileInfo asks for
+    // the real user's).
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isReadable();
+#endif
 }
 
 QString oneLine(QString message)
@@ -31,9 +50,21 @@ QStringList listFiles(const QString& folder, const QString& patterns, const std:
     if (filters.isEmpty())
         filters << QStringLiteral("*");
     QStringList files;
-    QDirIterator it(folder, filters, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext() && !(stop && *stop))
-        files << it.next();
+    if (!mayEnter(folder))
+        return { QDir(folder).absolutePath() + QLatin1Char('/') };
+    // Pipes, devices and links that lead nowhere are listed too, so that the
+    // search names them (it never opens them); folders only to find those
+    // it cannot enter, which it would otherwise pass by without a word.
+    QDirIterator it(folder, filters, QDir::Files | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext() && !(stop && *stop)) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isDir())
+            files << path;
+        else if (!info.isSymLink() && !mayEnter(path))
+            files << path + QLatin1Char('/');
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -77,6 +108,12 @@ FileHits searchText(const QString& path, const QString& text, const FileFormat& 
 
 FileHits searchFile(const QString& path, const SearchPattern& pattern)
 {
+    if (path.endsWith(QLatin1Char('/'))) {
+        FileHits result;
+        result.path = path;
+        result.error = QStringLiteral("フォルダーを読めません。");
+        return result;
+    }
     const ReadResult read = readDocumentFile(path);
     if (!read.ok()) {
         FileHits result;

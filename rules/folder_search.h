@@ -12,8 +12,10 @@
 // written as Open and Save do, in its own encoding, mark and line breaks.
 
 // The files under `folder` (subfolders too, links to folders not followed)
-// whose names fit one of the space-separated `patterns`, sorted by path.
-// Stops early, with what it has, once `stop` is set.
+// whose names fit one of the space-separated `patterns`, sorted by path,
+// special files and broken links among them. A folder that cannot be read
+// is listed as its path with a '/' after it. Stops early, with what it has,
+// once `stop` is set.
 QStringList listFiles(const QString& folder, const QString& patterns, const std::atomic_bool* stop = nullptr);
 
 struct LineHit {
@@ -34,7 +36,8 @@ struct FileHits {
 
 // The matches of `pattern` in `text` (lines broken by '\n'), by line.
 QList<LineHit> lineHits(const QString& text, const QList<TextMatch>& matches);
-// Reads the file at `path` as Open does and finds `pattern` in it.
+// Reads the file at `path` as Open does and finds `pattern` in it; for a
+// folder listed as unreadable, says so.
 FileHits searchFile(const QString& path, const SearchPattern& pattern);
 // The same for a text already read (the open document's).
 FileHits searchText(const QString& path, const QString& text, const FileFormat& format, const SearchPattern& pattern);

@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "app/forms.h"
 #include "common/files.h"
+#include "common/ordinary_user.h"
 #include "common/search_folder.h"
 #include "editor/document.h"
 #include "editor/document_editor.h"
@@ -144,6 +145,39 @@ private Q_SLOTS:
                  << QStringLiteral("  binary.html: ") + readDocumentFile(QDir(folder_).filePath(BinaryPage)).error.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QCOMPARE(shownResults(), expected);
         QCOMPARE(status(), QStringLiteral("5 個のファイルに 10 件"));
+    }
+
+    // A folder it may not enter, a pipe and a loop of links do not stop the
+    // search, nor hold it up: each is listed with its reason among the
+    // unreadable files, in the order of their paths.
+    void namesWhatItCannotSearch()
+    {
+        const QDir folder(folder_);
+        QVERIFY(folder.mkdir(QStringLiteral("locked")));
+        writeBytes(folder.filePath(QStringLiteral("locked/inside.html")), pageBytes(searchPages().at(2), SearchWord));
+        QCOMPARE(::chmod(QFile::encodeName(folder.filePath(QStringLiteral("locked"))).constData(), 0), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe.html"))).constData(), 0644), 0);
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("loop2.html")), folder.filePath(QStringLiteral("loop1.html"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("loop1.html")), folder.filePath(QStringLiteral("loop2.html"))));
+        QVERIFY(OrdinaryUser::openWayTo(folder_));
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.isActive());
+            search(SearchWord);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder.filePath(QStringLiteral("locked"))).constData(), 0755), 0);
+
+        QCOMPARE(status(), QStringLiteral("5 個のファイルに 10 件"));
+        const QStringList shown = shownResults();
+        const qsizetype unreadable = shown.indexOf(QStringLiteral("読めなかったファイル"));
+        QCOMPARE(unreadable, qsizetype(3 * searchPages().size()));
+        QStringList names;
+        for (const QString& line : shown.mid(unreadable + 1))
+            names << line.section(QLatin1Char(':'), 0, 0).trimmed();
+        QCOMPARE(names, (QStringList { "binary.html", "locked", "loop1.html", "loop2.html", "pipe.html" }));
+        QVERIFY(shown.contains(QStringLiteral("  locked: フォルダーを読めません。")));
+        QVERIFY(shown.filter(QStringLiteral("pipe.html: フォルダーや特殊なファイルは開けません。")).size() == 1);
+        QVERIFY(shown.filter(QStringLiteral("loop1.html: ファイルを開けません")).size() == 1);
     }
 
     // A row opens its file as Open does, after the question about unsaved

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 
 #include "common/files.h"
+#include "common/ordinary_user.h"
 #include "common/search_folder.h"
 #include "rules/folder_search.h"
 
@@ -18,6 +19,7 @@ private slots:
     void searchesEachPageAsOpenReadsIt();
     void replacesInEachPagesOwnFormat();
     void skipsWithReasons();
+    void namesWhatItCannotSearch();
     void lineHitsOfLongLines();
 
 private:
@@ -125,6 +127,62 @@ void FolderSearchTest::skipsWithReasons()
     QVERIFY(outcome.writeFailed);
     QCOMPARE(readBytes(path(mark.name)), large);
     QCOMPARE(QDir(path(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A folder it may not enter, a pipe (never opened: that would wait for a
+// writer), a loop of links and a file gone between the listing and the
+// reading are each listed with the reason; the pages are searched as ever.
+void FolderSearchTest::namesWhatItCannotSearch()
+{
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("locked")));
+    writeBytes(path(QStringLiteral("locked/inside.html")), pageBytes(searchPages().at(2), SearchWord));
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.html"))).constData(), 0644), 0);
+    QVERIFY(QFile::link(path(QStringLiteral("loop2.html")), path(QStringLiteral("loop1.html"))));
+    QVERIFY(QFile::link(path(QStringLiteral("loop1.html")), path(QStringLiteral("loop2.html"))));
+    writeBytes(path(QStringLiteral("gone.html")), pageBytes(searchPages().at(2), SearchWord));
+    QVERIFY(OrdinaryUser::openWayTo(dir_->path()));
+
+    QStringList names;
+    QStringList reasons;
+    QStringList files;
+    {
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        files = listFiles(dir_->path(), QStringLiteral("*.htm *.html"));
+    }
+    QVERIFY(QFile::remove(path(QStringLiteral("gone.html"))));
+    {
+        const OrdinaryUser user;
+        const SearchPattern pattern(SearchWord, SearchOptions {});
+        for (const QString& file : files) {
+            const FileHits hits = searchFile(file, pattern);
+            names << QDir(dir_->path()).relativeFilePath(file);
+            reasons << hits.error;
+            if (hits.error.isEmpty())
+                QCOMPARE(hits.hits.size(), 2);
+        }
+    }
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0755), 0);
+    QCOMPARE(names, (QStringList { "binary.html", "euc.htm", "gone.html", "jis.html", "locked", "loop1.html",
+                                   "loop2.html", "pipe.html", "sjis.html", "sub/utf8.html", "sub/utf8_mark.html" }));
+    const auto reasonOf = [&](const char* name) { return reasons.at(names.indexOf(QLatin1String(name))); };
+    QCOMPARE(reasonOf("locked"), QStringLiteral("フォルダーを読めません。"));
+    QVERIFY2(reasonOf("pipe.html").startsWith(QStringLiteral("フォルダーや特殊なファイルは開けません。")), qPrintable(reasonOf("pipe.html")));
+    for (const char* name : { "gone.html", "loop1.html", "loop2.html" })
+        QVERIFY2(reasonOf(name).startsWith(QStringLiteral("ファイルを開けません")), qPrintable(reasonOf(name)));
+    for (const char* name : { "euc.htm", "jis.html", "sjis.html", "sub/utf8.html", "sub/utf8_mark.html" })
+        QVERIFY2(reasonOf(name).isEmpty(), qPrintable(reasonOf(name)));
+
+    // A folder it may not read at all is named, not passed by as empty.
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0), 0);
+    QStringList top;
+    {
+        const OrdinaryUser user;
+        top = listFiles(path(QStringLiteral("locked")), QString());
+    }
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0755), 0);
+    QCOMPARE(top, QStringList { path(QStringLiteral("locked/")) });
 }
 
 // Line numbers count '\n'; a long line shows the stretch around its match.
