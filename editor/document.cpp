@@ -167,6 +167,10 @@ WriteResult Document::saveAs(const QString& path)
         return written;
     setModified(false);
     takeFile(path);
+    // Another program may have put its own file there since the write: the
+    // record then holds what pelto wrote, so that theirs counts as a change.
+    if (!sameContents(record_, written.written))
+        record_ = written.written;
     Q_EMIT saved(path_);
     return written;
 }

@@ -45,6 +45,16 @@ DiskRecord recordFile(const QString& path)
     return record;
 }
 
+DiskRecord recordOfBytes(const QByteArray& bytes)
+{
+    DiskRecord record;
+    record.exists = true;
+    record.size = bytes.size();
+    if (record.size <= MaxDocumentFileSize)
+        record.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return record;
+}
+
 bool sameStat(const DiskRecord& recorded, const DiskRecord& now)
 {
     if (recorded.exists != now.exists)

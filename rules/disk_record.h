@@ -18,6 +18,10 @@ DiskRecord statFile(const QString& path);
 // not hashed; their size already tells them apart).
 DiskRecord recordFile(const QString& path);
 
+// What recordFile() would take from a file holding `bytes`, less the time and
+// inode: for sameContents(), never sameStat().
+DiskRecord recordOfBytes(const QByteArray& bytes);
+
 // Whether the file's size, time and inode still match the record.
 bool sameStat(const DiskRecord& recorded, const DiskRecord& now);
 // Whether two full records hold the same bytes (or both say "no file").

@@ -673,7 +673,12 @@ constexpr qint64 MaxKeptBytes = 64 * 1024 * 1024;
 
 WriteResult writeFailure(WriteStatus status, const QString& error)
 {
-    return WriteResult{status, error, QString()};
+    return WriteResult{status, error, QString(), DiskRecord()};
+}
+
+WriteResult writeSuccess(const QByteArray& bytes)
+{
+    return WriteResult{WriteStatus::Ok, QString(), QString(), recordOfBytes(bytes)};
 }
 
 // The file could not be opened for writing: one message for every reason,
@@ -681,7 +686,7 @@ WriteResult writeFailure(WriteStatus status, const QString& error)
 WriteResult cannotOpen(WriteStatus status, const QString& path, const QString& reason)
 {
     return WriteResult{status, cannotOpenForWritingText(),
-                       QStringLiteral("%1\n（%2）").arg(nativePath(path), reason)};
+                       QStringLiteral("%1\n（%2）").arg(nativePath(path), reason), DiskRecord()};
 }
 
 // A file may be written only where its owner may write it; the bits count
@@ -730,7 +735,7 @@ WriteResult writeInPlace(const QString& path, const QString& target, const QByte
     if (put(bytes)) {
         file.close();
         if (file.error() == QFileDevice::NoError)
-            return WriteResult{WriteStatus::Ok, QString(), QString()};
+            return writeSuccess(bytes);
     }
     const QString reason = file.errorString();
     if (!file.isOpen())
@@ -739,7 +744,7 @@ WriteResult writeInPlace(const QString& path, const QString& target, const QByte
         ? QStringLiteral("元の内容に戻しました。")
         : QStringLiteral("元の内容に戻せませんでした。");
     return WriteResult{WriteStatus::WriteFailed, cannotOpenForWritingText(),
-                       QStringLiteral("%1\n（%2）\n%3").arg(nativePath(path), reason, outcome)};
+                       QStringLiteral("%1\n（%2）\n%3").arg(nativePath(path), reason, outcome), DiskRecord()};
 }
 
 } // namespace
@@ -781,7 +786,7 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
                             QStringLiteral("ファイルの保存を完了できませんでした。%1\n%2\n（%3）")
                                 .arg(untouched, nativePath(path), file.errorString()));
     }
-    return WriteResult{WriteStatus::Ok, QString(), QString()};
+    return writeSuccess(encoded.bytes);
 }
 
 QString unencodableCharacterText(char32_t c, TextEncoding encoding, int line, int column)

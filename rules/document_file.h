@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rules/disk_record.h"
 #include "rules/encoding_detection.h"
 
 #include <optional>
@@ -60,6 +61,9 @@ struct WriteResult {
     WriteStatus status = WriteStatus::CannotOpen;
     QString error;    // the message for the user
     QString details;  // the path and the system's reason, where the message leaves them out
+    // Ok: the bytes written (see recordOfBytes), to tell them from a file
+    // another program puts in their place.
+    DiskRecord written;
     bool ok() const { return status == WriteStatus::Ok; }
 };
 

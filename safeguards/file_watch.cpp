@@ -93,6 +93,10 @@ void FileWatch::track()
     if (QFileInfo::exists(folder))
         watcher_->addPath(folder);
     watchAgain();
+    // A change made before the watch was in place (another program's file
+    // put there while pelto saved) sends no signal: look now.
+    if (!sameStat(seen_, statFile(absolute_)))
+        scheduleCheck(true);
 }
 
 void FileWatch::scheduleCheck(bool bytesToo)

@@ -7,7 +7,10 @@
 #include "common/files.h"
 #include "common/ordinary_user.h"
 
+#include <atomic>
+#include <cstdio>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(FileFormat)
@@ -160,6 +163,7 @@ private slots:
     void keepsPermissions_data();
     void keepsPermissions();
     void keepsOldFileWhenWriteFails();
+    void replacedWhileWritten();
     void writesNothingWhenUnencodable();
 };
 
@@ -1134,6 +1138,62 @@ void TestDocumentFile::keepsOldFileWhenWriteFails()
     QVERIFY2(result.error.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.error));
     QCOMPARE(folder.get("page.html"), old);
     QCOMPARE(folder.entries(), QStringList{"page.html"});
+}
+
+// Another program renames its own file over the page again and again while
+// pelto writes it: the page is always one whole file, pelto's or theirs,
+// never a mixture. The save renames its temporary file over the page, so
+// whichever rename comes last wins; nothing is ever written into a file in
+// place, where the other's bytes would show through.
+void TestDocumentFile::replacedWhileWritten()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString page = folder.path("page.html");
+    const QString text = QStringLiteral("<p>ours</p>\n").repeated(20000);
+    const QByteArray ours = QByteArray("<p>ours</p>\r\n").repeated(20000);
+    const QByteArray theirs = QByteArray("<p>theirs, longer</p>\r\n").repeated(20000);
+    QVERIFY(folder.put("page.html", theirs));
+
+    std::atomic_bool done { false };
+    std::atomic_int renames { 0 };
+    std::thread other([&] {
+        const QByteArray temporary = QFile::encodeName(folder.path("theirs.tmp"));
+        const QByteArray target = QFile::encodeName(page);
+        while (!done) {
+            QFile file(QString::fromLocal8Bit(temporary));
+            if (!file.open(QIODevice::WriteOnly) || file.write(theirs) != theirs.size())
+                return;
+            file.close();
+            if (std::rename(temporary.constData(), target.constData()) == 0)
+                ++renames;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const WriteResult result = writeDocumentFile(page, text, shiftJis());
+        if (!result.ok()) {
+            done = true;
+            other.join();
+            QFAIL(qPrintable(result.error + result.details));
+        }
+        QVERIFY(result.written.exists);
+        const QByteArray now = folder.get("page.html");
+        if (now != ours && now != theirs) {
+            done = true;
+            other.join();
+            QFAIL(qPrintable(QStringLiteral("a mixture of %1 bytes").arg(now.size())));
+        }
+    }
+    done = true;
+    other.join();
+    QVERIFY(renames > 0);
+    const QByteArray last = folder.get("page.html");
+    QVERIFY(last == ours || last == theirs);
+    // What the save says it wrote tells its file from theirs.
+    const DiskRecord written = writeDocumentFile(page, text, shiftJis()).written;
+    QVERIFY(sameContents(written, recordFile(page)));
+    QVERIFY(!sameContents(recordOfBytes(theirs), recordFile(page)));
+    QCOMPARE(folder.entries(), QStringList { "page.html" });
 }
 
 void TestDocumentFile::writesNothingWhenUnencodable()

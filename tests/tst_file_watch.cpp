@@ -1,6 +1,7 @@
 // Another program changes the document's file: a bar says so without
 // stopping the typing, and a save over that file asks first.
 #include "app/Unit1.h"
+#include "editor/document.h"
 #include "editor/document_editor.h"
 #include "app/forms.h"
 #include "editor/notice_bar.h"
@@ -346,6 +347,35 @@ private Q_SLOTS:
         QCOMPARE(readBytes(file), "xxx" + Ours);
         settleWatch();
         QVERIFY(changeBar()->isHidden());
+    }
+
+    // Another program puts its file in place just after pelto's save has
+    // written, before pelto looks at what it wrote: the file is theirs,
+    // whole, and pelto does not take it for its own. The bar says so and
+    // the next save asks.
+    void replacedJustAfterTheSave()
+    {
+        openOurs();
+        typeSomething();
+        // The save clears the modified flag once the file is written.
+        const QMetaObject::Connection replace = connect(Form1->document(), &Document::modificationChanged, this,
+                                                        [this](bool modified) {
+                                                            if (!modified)
+                                                                changeOnDisk(file, Change::Rename);
+                                                        });
+        QVERIFY(!saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Ok).seen);
+        disconnect(replace);
+        QCOMPARE(readBytes(file), Theirs);
+        QVERIFY(!Form1->Modified());
+        QTRY_VERIFY(!changeBar()->isHidden());
+        QVERIFY(changeBar()->text().contains(QStringLiteral("他のプログラムによって変更されました")));
+        QVERIFY(offers("ReloadButton"));
+
+        typeSomething();
+        const Asked asked = saveAnswering([] { Form1->Save2Click(nullptr); }, QMessageBox::Cancel);
+        QVERIFY(asked.seen);
+        QCOMPARE(asked.text, question(file));
+        QCOMPARE(readBytes(file), Theirs);
     }
 
     // Touching the file, or putting an identical copy in its place, leaves
