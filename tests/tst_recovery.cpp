@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +107,30 @@ private:
     std::unique_ptr<QTemporaryDir> home;
     QString dataHome;
     QString folder;  // where the copies go
+
+    // A real pelto process with this test's home, started in it, opening
+    // `file` and typing `typed` into it (see tests/typist).
+    void startPelto(QProcess* pelto, const QString& file, const QString& typed)
+    {
+        for (const char* sub : {".config", ".cache", "runtime"})
+            QVERIFY(QDir().mkpath(home->filePath(QLatin1String(sub))));
+        QFile::setPermissions(home->filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home->filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(TEST_PLUGIN_PATH));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("peltotypist:") + typed);
+        pelto->setProcessEnvironment(env);
+        pelto->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        pelto->setWorkingDirectory(home->path());
+        pelto->start(QStringLiteral(PELTO_EXECUTABLE), {file});
+        QVERIFY(pelto->waitForStarted());
+    }
 
     QString plant(const RecoveryCopy& copy, const QString& name)
     {
@@ -569,6 +595,54 @@ private Q_SLOTS:
         }
     }
 
+    // Two pelto processes with one file: each keeps its own copy of its
+    // edits; the other's save shows the change bar here, and the save here
+    // then asks before it writes over theirs.
+    void twoProcessesOneFile()
+    {
+        const QString file = home->filePath(QStringLiteral("page.html"));
+        writeBytes(file, "<P>one</P>\r\n");
+        createForms(file);
+        selectRange(0, 0);
+        QTest::keyClicks(Form1->editor(), QStringLiteral("ours "));
+        tick();
+        QCOMPARE(copiesIn(folder).size(), 1);
+
+        // The other types, saves (Ctrl+S), and types on.
+        QProcess other;
+        startPelto(&other, file, QStringLiteral("theirs \u0013more "));
+        const auto stop = qScopeGuard([&other] {
+            other.kill();
+            other.waitForFinished();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(readBytes(file), QByteArray("theirs <P>one</P>\r\n"), 20000);
+        auto* changeBar = control<NoticeBar>(QStringLiteral("FileChangeBar"));
+        QTRY_VERIFY(!changeBar->isHidden());
+        QVERIFY(changeBar->text().contains(QStringLiteral("他のプログラムによって変更されました")));
+        QVERIFY(changeBar->text().contains(QStringLiteral("まだ保存されていません")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 2, Recovery::IntervalMs + 20000);
+        QMap<qint64, QString> texts;
+        for (const QString& name : copiesIn(folder)) {
+            const std::optional<RecoveryCopy> copy = parseRecoveryCopy(readBytes(folder + QLatin1Char('/') + name));
+            QVERIFY(copy);
+            QCOMPARE(copy->documentPath, file);
+            texts.insert(copy->process.pid, copy->text);
+        }
+        QCOMPARE(texts.value(QCoreApplication::applicationPid()), QStringLiteral("ours <P>one</P>\n"));
+        QCOMPARE(texts.value(other.processId()), QStringLiteral("theirs more <P>one</P>\n"));
+
+        ModalRecord asked;
+        whenModal(pressButton(QMessageBox::Cancel), &asked);
+        Form1->Save2Click(nullptr);
+        QVERIFY(asked.seen);
+        QCOMPARE(asked.text, QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？")
+                                 .arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(readBytes(file), QByteArray("theirs <P>one</P>\r\n"));
+        QVERIFY(Form1->Modified());
+        QCOMPARE(copiesIn(folder).size(), 2);
+    }
+
     // A real pelto process, started in another folder with a relative name,
     // typed into and killed: its text comes back in the next run with its
     // full path and format, saves there, and ends with that run.
@@ -577,27 +651,9 @@ private Q_SLOTS:
         const QString file = home->filePath(QStringLiteral("page.html"));
         const QByteArray bytes("<P>\xe6\x97\xa5</P>\n<P>b</P>\n");  // UTF-8, LF
         writeBytes(file, bytes);
-        for (const char* sub : {".config", ".cache", "runtime"})
-            QVERIFY(QDir().mkpath(home->filePath(QLatin1String(sub))));
-        QFile::setPermissions(home->filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
         QProcess pelto;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home->path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home->filePath(QStringLiteral(".cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(TEST_PLUGIN_PATH));
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("peltotypist:typed "));
-        pelto.setProcessEnvironment(env);
-        pelto.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        pelto.setWorkingDirectory(home->path());
         QVERIFY(QDir::currentPath() != home->path());
-        pelto.start(QStringLiteral(PELTO_EXECUTABLE), {QStringLiteral("page.html")});
-        QVERIFY(pelto.waitForStarted());
+        startPelto(&pelto, QStringLiteral("page.html"), QStringLiteral("typed "));
 
         QTRY_VERIFY_WITH_TIMEOUT(copiesIn(folder).size() == 1, Recovery::IntervalMs + 20000);
         const QString crashedCopy = copiesIn(folder).constFirst();
