@@ -665,6 +665,17 @@ QString cannotOpenForWritingText()
     return QStringLiteral("読取専用のファイルです。\n上書きできません。");
 }
 
+bool writeAll(QFileDevice& file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
 namespace {
 
 // Old bytes kept in memory to put back after a failed write in place; a
@@ -715,6 +726,11 @@ bool resolveLinks(const QString& path, QString* target)
     return false;
 }
 
+bool writeAt(QFile& file, qint64 offset, QByteArrayView bytes)
+{
+    return file.seek(offset) && writeAll(file, bytes);
+}
+
 // For an existing file whose folder cannot take the temporary file of an
 // atomic save: the bytes go straight into the file, and its old bytes are
 // written back when that fails part way.
@@ -729,10 +745,11 @@ WriteResult writeInPlace(const QString& path, const QString& target, const QByte
     if (file.error() != QFileDevice::NoError)
         return cannotOpen(WriteStatus::CannotOpen, path, file.errorString());
 
-    const auto put = [&file](const QByteArray& content) {
-        return file.seek(0) && file.write(content) == content.size() && file.resize(content.size());
-    };
-    if (put(bytes)) {
+    // What goes beyond the old bytes is written first: a disk that cannot
+    // take the longer file stops the save before any old byte is overwritten.
+    const qsizetype kept = qMin(old.size(), bytes.size());
+    const bool grown = writeAt(file, old.size(), QByteArrayView(bytes).sliced(kept));
+    if (grown && writeAt(file, 0, QByteArrayView(bytes).first(kept)) && file.resize(bytes.size())) {
         file.close();
         if (file.error() == QFileDevice::NoError)
             return writeSuccess(bytes);
@@ -740,9 +757,9 @@ WriteResult writeInPlace(const QString& path, const QString& target, const QByte
     const QString reason = file.errorString();
     if (!file.isOpen())
         file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    const QString outcome = file.isOpen() && put(old)
-        ? QStringLiteral("元の内容に戻しました。")
-        : QStringLiteral("元の内容に戻せませんでした。");
+    const bool restored = file.isOpen() && (!grown || writeAt(file, 0, old)) && file.resize(old.size());
+    const QString outcome = restored ? QStringLiteral("元の内容に戻しました。")
+                                     : QStringLiteral("元の内容に戻せませんでした。");
     return WriteResult{WriteStatus::WriteFailed, cannotOpenForWritingText(),
                        QStringLiteral("%1\n（%2）\n%3").arg(nativePath(path), reason, outcome), DiskRecord()};
 }
@@ -774,7 +791,7 @@ WriteResult writeDocumentFile(const QString& path, const QString& text, const Fi
             return writeInPlace(path, target, encoded.bytes);
         return cannotOpen(WriteStatus::CannotOpen, path, file.errorString());
     }
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
+    if (!writeAll(file, encoded.bytes)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return writeFailure(WriteStatus::WriteFailed,

@@ -1,11 +1,14 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "rules/disk_record.h"
 #include "rules/encoding_detection.h"
 
 #include <optional>
+
+class QFileDevice;
 
 // Longest document the editor holds, in characters; a line break counts as one.
 inline constexpr int MaxDocumentLength = 524288;
@@ -70,6 +73,11 @@ struct WriteResult {
 // What the user is told when the file cannot be opened for writing, whatever
 // the reason (read-only, missing folder, no access, not a plain file).
 QString cannotOpenForWritingText();
+
+// Writes all of `bytes` into `file`. A write the system cuts short (a full
+// disk) is tried again for the rest, so that a failure leaves the system's
+// reason in file.errorString() rather than a short count without one.
+bool writeAll(QFileDevice& file, QByteArrayView bytes);
 
 // Writes atomically: on any failure the file on disk is left as it was. A
 // writable file in a folder that cannot take a temporary file is written in

@@ -150,6 +150,10 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
     if (!written.ok()) {
         outcome.reason = oneLine(written.error);
         outcome.writeFailed = written.status == WriteStatus::WriteFailed || written.status == WriteStatus::CommitFailed;
+        // Written in place, the file says whether its old bytes came back:
+        // the reason the system gave and that, after the path.
+        if (outcome.writeFailed && !written.details.isEmpty())
+            outcome.reason += QLatin1Char(' ') + oneLine(written.details.section(QLatin1Char('\n'), 1));
         return outcome;
     }
     outcome.written = true;

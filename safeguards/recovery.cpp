@@ -51,7 +51,7 @@ QString writeCopyFile(const QString& path, const RecoveryCopy& copy)
     // Only the user may read the text.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = formatRecoveryCopy(copy);
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeAll(file, bytes)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;

@@ -157,6 +157,7 @@ private slots:
     void refusesFileItsOwnerMayNotWrite_data();
     void refusesFileItsOwnerMayNotWrite();
     void writesInPlaceInReadOnlyFolder();
+    void putsOldBytesBackWhenWritingInPlaceFails_data();
     void putsOldBytesBackWhenWritingInPlaceFails();
     void writesThroughSymbolicLink_data();
     void writesThroughSymbolicLink();
@@ -1033,12 +1034,22 @@ void TestDocumentFile::writesInPlaceInReadOnlyFolder()
     QCOMPARE(folder.entries(), QStringList{"page.html"});
 }
 
-// A write in place that fails part way puts the old bytes back.
+// A write in place that fails part way puts the old bytes back, also when
+// the disk would not take them again either: the longer file's room is
+// taken before any old byte is overwritten.
+void TestDocumentFile::putsOldBytesBackWhenWritingInPlaceFails_data()
+{
+    QTest::addColumn<int>("oldLines");
+    QTest::newRow("old file within the limit") << 100;
+    QTest::newRow("old file beyond the limit") << 8000;
+}
+
 void TestDocumentFile::putsOldBytesBackWhenWritingInPlaceFails()
 {
+    QFETCH(int, oldLines);
     Folder folder;
     QVERIFY(folder.isValid());
-    const QByteArray old = QByteArray("<p>old</p>\r\n").repeated(100);
+    const QByteArray old = QByteArray("<p>old</p>\r\n").repeated(oldLines);
     QVERIFY(folder.put("page.html", old));
     const QByteArray file = QFile::encodeName(folder.path("page.html"));
     const QByteArray dir = QFile::encodeName(folder.path(QString()));
@@ -1058,6 +1069,9 @@ void TestDocumentFile::putsOldBytesBackWhenWritingInPlaceFails()
     QCOMPARE(result.status, WriteStatus::WriteFailed);
     QCOMPARE(result.error, QStringLiteral("読取専用のファイルです。\n上書きできません。"));
     QVERIFY2(result.details.contains(QDir::toNativeSeparators(folder.path("page.html"))), qPrintable(result.details));
+    QVERIFY2(result.details.endsWith(QStringLiteral("元の内容に戻しました。")), qPrintable(result.details));
+    // The system's reason, not a short count taken for success.
+    QVERIFY2(!result.details.contains(QStringLiteral("Unknown error")), qPrintable(result.details));
     QCOMPARE(folder.get("page.html"), old);
     QCOMPARE(folder.entries(), QStringList{"page.html"});
 }

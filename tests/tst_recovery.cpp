@@ -553,6 +553,8 @@ private Q_SLOTS:
         underFault();
         QVERIFY(!failureBar()->isHidden());
         QVERIFY2(failureBar()->text().contains(QDir::toNativeSeparators(folder)), qPrintable(failureBar()->text()));
+        // The system's reason, not a short write taken for none.
+        QVERIFY2(!failureBar()->text().contains(QStringLiteral("Unknown error")), qPrintable(failureBar()->text()));
         QVERIFY(recoveryBar()->isHidden());
         QCOMPARE(Form1->document()->text(), text);
         QVERIFY(Form1->Modified());

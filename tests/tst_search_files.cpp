@@ -277,6 +277,7 @@ private Q_SLOTS:
         QCOMPARE(details.mid(0, 4), (QStringList { QStringLiteral("置換したファイル:"), QStringLiteral("euc.htm (2 箇所)"),
                                                    QStringLiteral("jis.html (2 箇所)"), QStringLiteral("置換しなかったファイル:") }));
         QVERIFY2(details.value(4).startsWith(QStringLiteral("large.html: ファイルへの書き込みに失敗")), qPrintable(summary.details));
+        QVERIFY2(!details.value(4).contains(QStringLiteral("Unknown error")), qPrintable(summary.details));
         const QString stopped = QStringLiteral(": ") + stoppedAfterWriteFailureText();
         QCOMPARE(details.mid(5), (QStringList { QStringLiteral("sjis.html") + stopped,
                                                 QDir::toNativeSeparators(QStringLiteral("sub/utf8.html")) + stopped,

@@ -20,6 +20,7 @@ private slots:
     void replacesInEachPagesOwnFormat();
     void skipsWithReasons();
     void namesWhatItCannotSearch();
+    void writeInPlaceFailingSaysTheFileIsWhole();
     void lineHitsOfLongLines();
 
 private:
@@ -183,6 +184,35 @@ void FolderSearchTest::namesWhatItCannotSearch()
     }
     QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0755), 0);
     QCOMPARE(top, QStringList { path(QStringLiteral("locked/")) });
+}
+
+// In a folder that takes no temporary file the page is written in place;
+// when the disk stops that part way, the old bytes go back, and the reason
+// says so rather than only that the page could not be written.
+void FolderSearchTest::writeInPlaceFailingSaysTheFileIsWhole()
+{
+    const SearchPage sjis = searchPages().at(2);
+    const QByteArray large = pageBytes(sjis, SearchWord) + QByteArray(100000, 'x');
+    writeBytes(path(sjis.name), large);
+    const SearchPattern pattern(SearchWord, SearchOptions {});
+    const FileHits hits = searchFile(path(sjis.name), pattern);
+    QCOMPARE(::chmod(QFile::encodeName(path(sjis.name)).constData(), 0666), 0);
+    QVERIFY(OrdinaryUser::openWayTo(dir_->path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0555), 0);
+    ReplaceOutcome outcome;
+    {
+        const OrdinaryUser user;
+        QVERIFY(user.isActive());
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        // Longer than the page: the write in place runs into the limit.
+        outcome = replaceInFile(hits, pattern, QStringLiteral("置換語").repeated(100));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0755), 0);
+    QVERIFY(!outcome.written);
+    QVERIFY(outcome.writeFailed);
+    QVERIFY2(outcome.reason.endsWith(QStringLiteral("元の内容に戻しました。")), qPrintable(outcome.reason));
+    QCOMPARE(readBytes(path(sjis.name)), large);
 }
 
 // Line numbers count '\n'; a long line shows the stretch around its match.
