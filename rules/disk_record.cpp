@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 DiskRecord statFile(const QString& path)
@@ -38,9 +40,26 @@ DiskRecord recordFile(const QString& path)
     DiskRecord record = statFile(path);
     if (!record.exists || record.size > MaxDocumentFileSize)
         return record;
-    QFile file(path);
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without waiting, and hashed only when it is a plain file: a pipe
+    // put in the file's place would hold the open until a writer came.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return record;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return record;
+    }
+#else
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return record;
+#endif
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+    if (hash.addData(&file))
         record.hash = hash.result();
     return record;
 }

@@ -378,6 +378,20 @@ private Q_SLOTS:
         QCOMPARE(readBytes(file), Theirs);
     }
 
+    // A pipe put in the file's place is a change like any other: told at
+    // once, and the window never waits on it for a writer.
+    void replacedByPipe()
+    {
+        openOurs();
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        QTRY_VERIFY(!changeBar()->isHidden());
+        QVERIFY(changeBar()->text().contains(QStringLiteral("他のプログラムによって変更されました")));
+        settleWatch();
+        typeSomething();
+        QCOMPARE(editorText(), QStringLiteral("x") + QString::fromLatin1(Ours));
+    }
+
     // Touching the file, or putting an identical copy in its place, leaves
     // the bytes the user saw: no bar, no question.
     void identicalBytesAreNoChange()
