@@ -47,7 +47,8 @@ struct ReplaceOutcome {
     int replaced = 0;
     QString reason;  // why the file was skipped
     // The disk took the file only part way (full, over a limit, failing):
-    // the next file would fare no better. The file itself is untouched.
+    // the next file would fare no better. The file keeps its old bytes (the
+    // reason says so where a write in place could not put them back).
     bool writeFailed = false;
 };
 // Replaces every match of `pattern` in the file that `searched` describes
