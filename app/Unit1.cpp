@@ -230,8 +230,7 @@ void TForm1::buildPalette()
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);
         bar->setFixedHeight(PaletteToolBarHeight);
-        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
-        scroller->setWidget(bar);
+        scroller->setWidgetWhenShown(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);
         PageControl1->addTab(sheet, page.caption);
