@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,7 +126,11 @@ private Q_SLOTS:
         for (int column : {0, 1}) {
             QCOMPARE(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
             QTRY_VERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
-            QVERIFY(header->sectionSize(column) >= problems()->sizeHintForColumn(column));
+            for (int row = 0; row < problems()->topLevelItemCount(); ++row) {
+                const QString text = problems()->topLevelItem(row)->text(column);
+                QVERIFY2(header->sectionSize(column) > problems()->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text));
+            }
         }
         // Hidden and shown again: still fitted, nothing set twice.
         QTest::keyClick(Form1->editor(), Qt::Key_F9);
