@@ -230,7 +230,8 @@ void TForm1::buildPalette()
         PaletteTab* bar = page.make(scroller);
         bar->setStyle(paletteStyle_);
         bar->setFixedHeight(PaletteToolBarHeight);
-        scroller->setWidgetWhenShown(bar);
+        bar->resize(bar->sizeHint().width(), PaletteToolBarHeight);
+        scroller->setWidget(bar);
         scroller->setFixedHeight(bar->height());
         sheetLayout->addWidget(scroller);
         PageControl1->addTab(sheet, page.caption);

@@ -4,8 +4,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include <utility>
-
 PageScroller::PageScroller(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -42,25 +40,6 @@ QToolButton* PageScroller::makeButton(Qt::ArrowType arrow, const char* name, int
 void PageScroller::setButtonSize(int size)
 {
     buttonSize_ = size;
-    fitButtons();
-}
-
-void PageScroller::setWidgetWhenShown(QWidget* content)
-{
-    content->hide();  // not shown with the scroller before it is its widget
-    waiting_ = content;
-}
-
-void PageScroller::showEvent(QShowEvent* event)
-{
-    QScrollArea::showEvent(event);
-    if (!waiting_)
-        return;
-    QWidget* content = std::exchange(waiting_, nullptr);
-    // Sized first: a widget that was never resized would be adjusted to its
-    // hint's height too, not only its width.
-    content->resize(content->sizeHint().width(), content->height());
-    setWidget(content);
     fitButtons();
 }
 

@@ -19,11 +19,6 @@ public:
     explicit PageScroller(QWidget* parent = nullptr);
 
     int buttonSize() const { return buttonSize_; }
-
-    // Takes `content`, a child of this scroller, as its widget when the
-    // scroller is first shown, at its natural width: measuring every control
-    // of a page waits until the page is opened. widget() is null until then.
-    void setWidgetWhenShown(QWidget* content);
     void setButtonSize(int size);
 
     QToolButton* backButton() const { return back_; }
@@ -31,7 +26,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -40,7 +34,6 @@ private:
     void fitButtons();
     void enableButtons();
 
-    QWidget* waiting_ = nullptr;  // the widget to take when first shown
     QToolButton* back_;
     QToolButton* forward_;
     int buttonSize_ = DefaultButtonSize;

@@ -113,8 +113,8 @@ private Q_SLOTS:
             QCOMPARE(pages->tabText(i), QString::fromUtf8(expected[i][1]));
             auto* scroller = page->findChild<QScrollArea*>(QLatin1String(expected[i][2]));
             QVERIFY(scroller);
-            // The scroller takes its bar when the page is first shown.
-            QVERIFY(scroller->findChild<QToolBar*>(QLatin1String(expected[i][3])));
+            QCOMPARE(scroller->widget()->objectName(), QLatin1String(expected[i][3]));
+            QVERIFY(qobject_cast<QToolBar*>(scroller->widget()));
         }
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetChar"));
 

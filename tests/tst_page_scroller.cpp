@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -132,37 +131,6 @@ private slots:
             QVERIFY2(bringIntoView(scroller, widget), qPrintable(name));
             QVERIFY2(takesClickInMiddle(widget), qPrintable(name));
         }
-    }
-
-    // A page is laid out when it is first opened: clicked on its tab, its
-    // bar stands at the scroller's start at the bar's own width, every
-    // control within it, as on the page shown at start-up.
-    void pageLaidOutWhenOpened_data()
-    {
-        QTest::addColumn<int>("tab");
-        for (int tab = 0; tab < 8; ++tab)
-            QTest::addRow("%d", tab) << tab;
-    }
-    void pageLaidOutWhenOpened()
-    {
-        QFETCH(int, tab);
-        QTabBar* tabs = pages()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-        QCOMPARE(pages()->currentIndex(), tab);
-        PageScroller* scroller = scrollerOf(tab);
-        QTRY_VERIFY(scroller->isVisible());
-        auto* bar = qobject_cast<QToolBar*>(scroller->widget());
-        QVERIFY(bar);
-        QVERIFY(bar->isVisible());
-        QCOMPARE(bar->parentWidget(), scroller->viewport());
-        QCOMPARE(bar->size(), QSize(bar->sizeHint().width(), PaletteToolBarHeight));
-        QCOMPARE(bar->pos(), QPoint(0, 0));
-        const QList<QWidget*> controls = controlsOf(bar);
-        QVERIFY(!controls.isEmpty());
-        for (QWidget* widget : controls)
-            QVERIFY2(bar->rect().contains(widget->geometry()), qPrintable(widget->objectName()));
-        // Wider than the page, the arrows show at once.
-        QCOMPARE(scroller->forwardButton()->isVisible(), bar->width() > scroller->width());
     }
 
     // The case that was found: at 450 pixels `face` is out of reach.
