@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "rules/command_line.h"
+#include "app/after_first_paint.h"
 #include "app/forms.h"
 #include "app/qt_translation.h"
 
@@ -29,7 +30,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELTO_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
 
     // QApplication has already taken its own options out of the list.
 #ifdef Q_OS_WIN
@@ -43,6 +43,11 @@ int main(int argc, char* argv[])
 
     installQtTranslation();
     createForms(commandLine.documentArgument);
+    // The icon is drawn at every size a window manager may ask for; the
+    // window's first frame does not wait for that.
+    afterFirstPaint(Form1, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/pelto.svg")));
+    });
     Form1->show();
     const int result = app.exec();
     destroyForms();

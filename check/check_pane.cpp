@@ -51,8 +51,6 @@ CheckPane::CheckPane(EditorArea* area)
     problems_->setRootIsDecorated(false);
     problems_->setUniformRowHeights(true);  // thousands of rows stay quick
     problems_->setHeaderLabels({QStringLiteral("位置"), QStringLiteral("種類"), QStringLiteral("内容")});
-    problems_->header()->setSectionResizeMode(PositionColumn, QHeaderView::ResizeToContents);
-    problems_->header()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
     layout->addWidget(problems_);
     area->addSidePane(pane_);
     connect(area, &EditorArea::sidePaneShown, this, [this](QWidget* pane, bool shown) {
@@ -102,6 +100,12 @@ void CheckPane::setShown(bool shown)
         toggle_->setChecked(shown);  // comes back here through toggled()
     if (shown == isShown())
         return;
+    if (shown && problems_->header()->sectionResizeMode(PositionColumn) != QHeaderView::ResizeToContents) {
+        // Sizing the columns to their captions loads the header's bold face,
+        // which the window need not load before the pane is first shown.
+        problems_->header()->setSectionResizeMode(PositionColumn, QHeaderView::ResizeToContents);
+        problems_->header()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
+    }
     area_->showSidePane(pane_, shown);
     if (!shown) {
         pending_->stop();

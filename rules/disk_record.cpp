@@ -35,6 +35,11 @@ DiskRecord statFile(const QString& path)
     return record;
 }
 
+// BLAKE2b: as sure as SHA-256 to tell two files apart, and more than twice
+// as quick on the largest document, which is hashed as it is opened. Files
+// and bytes in hand are hashed alike, so their records compare.
+constexpr auto RecordHash = QCryptographicHash::Blake2b_256;
+
 DiskRecord recordFile(const QString& path)
 {
     DiskRecord record = statFile(path);
@@ -58,7 +63,7 @@ DiskRecord recordFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return record;
 #endif
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(RecordHash);
     if (hash.addData(&file))
         record.hash = hash.result();
     return record;
@@ -70,7 +75,7 @@ DiskRecord recordOfBytes(const QByteArray& bytes)
     record.exists = true;
     record.size = bytes.size();
     if (record.size <= MaxDocumentFileSize)
-        record.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        record.hash = QCryptographicHash::hash(bytes, RecordHash);
     return record;
 }
 

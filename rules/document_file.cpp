@@ -253,21 +253,27 @@ QString withLineBreaks(const QString& text, LineBreak lineBreak)
         QString result = text;
         return result.replace(ParagraphSeparator, lineBreakCharacters(lineBreak));
     }
+    // The text of a file read with '\n' breaks is its own output: shared, not copied.
+    if (lineBreak == LineBreak::Lf && !text.contains(QLatin1Char('\r')) && !text.contains(ParagraphSeparator))
+        return text;
     const QString newBreak = lineBreakCharacters(lineBreak);
-    QString result;
-    result.reserve(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            result += newBreak;
-        } else if (c == QLatin1Char('\n') || c == ParagraphSeparator) {
-            result += newBreak;
+    // Written through a pointer: this runs over the largest document at every
+    // open and save, and appending a character at a time costs several times more.
+    QString result(lineBreak == LineBreak::CrLf ? 2 * text.size() : text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* const end = text.constEnd();
+    for (const QChar* in = text.constBegin(); in != end; ++in) {
+        const QChar c = *in;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == ParagraphSeparator) {
+            if (c == QLatin1Char('\r') && in + 1 != end && in[1] == QLatin1Char('\n'))
+                ++in;
+            for (const QChar b : newBreak)
+                *out++ = b;
         } else {
-            result += c;
+            *out++ = c;
         }
     }
+    result.truncate(out - result.constData());
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +113,31 @@ private Q_SLOTS:
             QVERIFY(!menu->actions().contains(toggle));
         QVERIFY(!control(QStringLiteral("CheckPane"))->isVisible());
         QVERIFY(!statusButton()->isVisible());
+    }
+
+    // The position and kind columns fit their captions and rows once the
+    // pane shows, though they are sized only then.
+    void columnsFitWhenShown()
+    {
+        showWindow();
+        setEditor("[]" + Head + "<P><BOLD>x</BOLD>" + Tail);
+        pressF9();
+        const QHeaderView* header = problems()->header();
+        for (int column : {0, 1}) {
+            QCOMPARE(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
+            QTRY_VERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+            for (int row = 0; row < problems()->topLevelItemCount(); ++row) {
+                const QString text = problems()->topLevelItem(row)->text(column);
+                QVERIFY2(header->sectionSize(column) > problems()->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text));
+            }
+        }
+        // Hidden and shown again: still fitted, nothing set twice.
+        QTest::keyClick(Form1->editor(), Qt::Key_F9);
+        QVERIFY(!control(QStringLiteral("CheckPane"))->isVisible());
+        QTest::keyClick(Form1->editor(), Qt::Key_F9);
+        QVERIFY(control(QStringLiteral("CheckPane"))->isVisible());
+        QCOMPARE(header->sectionResizeMode(1), QHeaderView::ResizeToContents);
     }
 
     // F9 shows the pane and the count; the status button hides and shows it.

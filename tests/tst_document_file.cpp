@@ -111,6 +111,8 @@ class TestDocumentFile : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void writesTheFormatsLineBreaks_data();
+    void writesTheFormatsLineBreaks();
     void detectsEncoding_data();
     void detectsEncoding();
     void japaneseDocuments_data();
@@ -167,6 +169,37 @@ private slots:
     void replacedWhileWritten();
     void writesNothingWhenUnencodable();
 };
+
+// Every kind of break in the text is written as the format's own; the
+// text of a '\n' file goes out as it stands.
+void TestDocumentFile::writesTheFormatsLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineBreak");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString mixed = QStringLiteral("a\nb\r\nc\rd") + QChar(0x2029) + QStringLiteral("e\n");
+    QTest::newRow("LF, plain") << QStringLiteral("a\nb\n") << int(LineBreak::Lf) << QByteArray("a\nb\n");
+    QTest::newRow("LF, a paragraph separator") << QStringLiteral("a") + QChar(0x2029) + QStringLiteral("b")
+                                               << int(LineBreak::Lf) << QByteArray("a\nb");
+    QTest::newRow("LF, every kind") << mixed << int(LineBreak::Lf) << QByteArray("a\nb\nc\nd\ne\n");
+    QTest::newRow("CR LF, every kind") << mixed << int(LineBreak::CrLf) << QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\n");
+    QTest::newRow("CR, every kind") << mixed << int(LineBreak::Cr) << QByteArray("a\rb\rc\rd\re\r");
+    QTest::newRow("CR LF, only breaks") << QStringLiteral("\n\r\n\r") << int(LineBreak::CrLf)
+                                        << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("CR LF, a CR at the end") << QStringLiteral("日本\r") << int(LineBreak::CrLf)
+                                            << QByteArray("\x93\xfa\x96\x7b\r\n");
+    QTest::newRow("CR LF, empty") << QString() << int(LineBreak::CrLf) << QByteArray();
+}
+
+void TestDocumentFile::writesTheFormatsLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lineBreak);
+    QFETCH(QByteArray, bytes);
+    const EncodeResult written = encodeDocument(text, shiftJis(LineBreak(lineBreak)));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.bytes, bytes);
+}
 
 void TestDocumentFile::roundTrip_data()
 {

@@ -3,11 +3,21 @@
 //
 //   bench_startup [-runs N] [-display :D] [PELTO BARE_WINDOW]
 //
+// Each is started empty, then with the largest document, in Shift_JIS, named
+// on the command line (the bare window reads and decodes it into its editor).
+//
 // A start is timed from the fork to the end of the first burst of drawing on
 // screen after the program's first window is mapped: what a user sees, not
 // when the program thinks it is done. The X server reports the drawing
 // (DAMAGE on the root window), so neither program needs a hook. The peak
 // resident size comes from the kernel's accounting of the ended child.
+#include "common/encoded_text.h"
+#include "common/large_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -114,7 +124,7 @@ public:
 
     ~Screen() { xcb_disconnect(connection_); }
 
-    Start measure(const char* program)
+    Start measure(const char* program, const std::string& document = std::string())
     {
         drain();
         Start start;
@@ -127,7 +137,10 @@ public:
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
-            execl(program, program, static_cast<char*>(nullptr));
+            if (document.empty())
+                execl(program, program, static_cast<char*>(nullptr));
+            else
+                execl(program, program, document.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         if (child < 0)
@@ -215,6 +228,40 @@ void report(const char* name, const std::vector<Start>& starts)
                 *std::min_element(drawn.begin(), drawn.end()), *std::max_element(drawn.begin(), drawn.end()));
 }
 
+double medianOf(const std::vector<Start>& starts, double Start::*field)
+{
+    std::vector<double> values;
+    for (const Start& s : starts)
+        values.push_back(s.*field);
+    return median(values);
+}
+
+void run(Screen& screen, const std::vector<const char*>& programs, int runs, const std::string& document,
+         const char* what)
+{
+    // One start each unmeasured: the libraries and the file come into the page cache.
+    screen.measure(programs[0], document);
+    screen.measure(programs[1], document);
+
+    std::vector<Start> pelto, bare;
+    for (int run = 0; run < runs; ++run) {
+        // Taking turns at going first evens out a load that builds up.
+        const bool peltoFirst = run % 2 == 0;
+        const Start first = screen.measure(programs[peltoFirst ? 0 : 1], document);
+        const Start second = screen.measure(programs[peltoFirst ? 1 : 0], document);
+        pelto.push_back(peltoFirst ? first : second);
+        bare.push_back(peltoFirst ? second : first);
+    }
+
+    std::printf("%s: %d starts each, medians:\n", what, runs);
+    report("pelto", pelto);
+    report("bare window", bare);
+    std::printf("ratio        mapped %.2fx   drawn %.2fx   peak %.2fx\n",
+                medianOf(pelto, &Start::mappedMs) / medianOf(bare, &Start::mappedMs),
+                medianOf(pelto, &Start::drawnMs) / medianOf(bare, &Start::drawnMs),
+                medianOf(pelto, &Start::peakMb) / medianOf(bare, &Start::peakMb));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -242,33 +289,18 @@ int main(int argc, char* argv[])
         display = startXvfb(&server);
     {
         Screen screen(display);
-        // One start each unmeasured: the libraries come into the page cache.
-        screen.measure(programs[0]);
-        screen.measure(programs[1]);
+        const QTemporaryDir folder;
+        if (!folder.isValid())
+            fail("no temporary folder");
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("large.html"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(encoded(TextEncoding::ShiftJis, largeDocument())) < 0)
+            fail("cannot write the Shift_JIS document");
+        file.close();
 
-        std::vector<Start> pelto, bare;
-        for (int run = 0; run < runs; ++run) {
-            // Taking turns at going first evens out a load that builds up.
-            const bool peltoFirst = run % 2 == 0;
-            const Start first = screen.measure(programs[peltoFirst ? 0 : 1]);
-            const Start second = screen.measure(programs[peltoFirst ? 1 : 0]);
-            pelto.push_back(peltoFirst ? first : second);
-            bare.push_back(peltoFirst ? second : first);
-        }
-
-        std::printf("%d starts each on display %s, medians:\n", runs, display.c_str());
-        report("pelto", pelto);
-        report("bare window", bare);
-        auto medianOf = [](const std::vector<Start>& starts, double Start::*field) {
-            std::vector<double> values;
-            for (const Start& s : starts)
-                values.push_back(s.*field);
-            return median(values);
-        };
-        std::printf("ratio        mapped %.2fx   drawn %.2fx   peak %.2fx\n",
-                    medianOf(pelto, &Start::mappedMs) / medianOf(bare, &Start::mappedMs),
-                    medianOf(pelto, &Start::drawnMs) / medianOf(bare, &Start::drawnMs),
-                    medianOf(pelto, &Start::peakMb) / medianOf(bare, &Start::peakMb));
+        run(screen, programs, runs, std::string(), "empty start");
+        run(screen, programs, runs, QFile::encodeName(path).toStdString(),
+            "the largest document in Shift_JIS on the command line");
     }
     if (server > 0) {
         kill(server, SIGTERM);
