@@ -197,7 +197,10 @@ void Document::followEdit(int position, int /*removed*/, int added)
     }
     const int first = text_->findBlock(position).blockNumber();
     const int ended = qBound(0, begun - (lines - oldLines), oldLines - 1 - first);
-    if (begun == 0 && ended == 0)
+    // As many lines as before (one line edited, or many in one step, as
+    // replace-all, indenting or a text tool and their undo do): each keeps
+    // its own break.
+    if (lines == oldLines && begun == ended)
         return;
     // The edited stretch ends with the break of its last line, and every
     // line begun in it takes that break: a split line keeps its break on
