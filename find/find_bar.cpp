@@ -371,8 +371,13 @@ void FindBar::replaceAll()
     // The selection searched in is selected again with what replaced it.
     const bool scoped = inSelection();
     const int behind = editor_->length() - int(to);
-    if (!replaceAllInEditor(editor_, found, replaceText_->text(), search.options().regex))
+    // Marks would be carried through the edit, at a cost for each line it
+    // puts back; they come back with the count.
+    editor_->setMarks(this, {});
+    if (!replaceAllInEditor(editor_, found, replaceText_->text(), search.options().regex)) {
+        markVisible();
         return;
+    }
     if (scoped) {
         scope_.setPosition(int(from));
         scope_.setPosition(editor_->length() - behind, QTextCursor::KeepAnchor);

@@ -272,6 +272,13 @@ private Q_SLOTS:
         QTextCursor cursor(Form1->editor()->document());
         cursor.insertText(QStringLiteral("<td>"));
         QTRY_COMPARE(label("FindCount"), QStringLiteral("2001 件"));
+        // Taken off for a replace-all, they come back where the matches now are.
+        press(Form1->editor(), Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("ReplaceText")), QStringLiteral("<TD>"));
+        click(Form1, "ReplaceAll");
+        QTRY_VERIFY(!Form1->editor()->extraSelections().isEmpty());
+        for (const QTextEdit::ExtraSelection& mark : Form1->editor()->extraSelections())
+            QCOMPARE(mark.cursor.selectedText(), QStringLiteral("<TD>"));
     }
 
     // ReplaceAll: every match (or those in the selection), one undo step,
@@ -389,6 +396,7 @@ private Q_SLOTS:
         QCOMPARE(record.text, QStringLiteral("文書が524288文字を超えるため、挿入できません。"));
         QCOMPARE(Form1->editor()->toPlainText(), text);
         QVERIFY(!Form1->Modified());
+        QCOMPARE(Form1->editor()->extraSelections().size(), 10);  // the marks stay
     }
 
     // A pattern that backtracks without end gives up instead of hanging.
