@@ -192,16 +192,18 @@ void Document::followEdit(int position, int /*removed*/, int added)
         return;
     const int lines = text_->blockCount();
     const int oldLines = int(lineBreaks_.size());
-    // Lines begun among the added characters, and so lines ended among the removed ones.
+    // Lines begun among the added characters (a paragraph separator ends
+    // each line, the last one's too), and so lines ended among the removed
+    // ones: counted by line numbers, not character by character.
     const int end = qMin(position + added, text_->characterCount());
-    int begun = 0;
-    for (int i = position; i < end; ++i) {
-        if (text_->characterAt(i) == QChar::ParagraphSeparator)
-            ++begun;
-    }
     const int first = text_->findBlock(position).blockNumber();
+    const QTextBlock endBlock = text_->findBlock(end);
+    const int begun = end <= position ? 0 : (endBlock.isValid() ? endBlock.blockNumber() : lines) - first;
     const int ended = qBound(0, begun - (lines - oldLines), oldLines - 1 - first);
-    if (begun == 0 && ended == 0)
+    // As many lines as before (one line edited, or many in one step, as
+    // replace-all, indenting or a text tool and their undo do): each keeps
+    // its own break.
+    if (lines == oldLines && begun == ended)
         return;
     // The edited stretch ends with the break of its last line, and every
     // line begun in it takes that break: a split line keeps its break on

@@ -9,9 +9,15 @@
 
 namespace {
 
-// Puts `replacements[i]` in place of `matches[i]`, last first so that the
-// earlier positions still hold, all in one edit block: one undo step. Each
-// match is replaced where it stands, so the lines between keep their layout.
+// Matches closer together than this are replaced in one edit, with the
+// text between them put back as it stands: each edit costs Qt about as much
+// as a hundred characters do.
+constexpr qsizetype JoinedGap = 128;
+
+// Puts `replacements[i]` in place of `matches[i]`, all in one edit block:
+// one undo step. Matches close together make one edit, far apart ones an
+// edit each, so that the lines between keep their layout; last first, so
+// that the earlier positions still hold.
 bool apply(DocumentEditor* editor, const QList<TextMatch>& matches, const QStringList& replacements)
 {
     qint64 grown = editor->length();
@@ -21,12 +27,24 @@ bool apply(DocumentEditor* editor, const QList<TextMatch>& matches, const QStrin
         showTooLongMessage(editor->window());
         return false;
     }
+    const QString text = editor->document()->toRawText();
     QTextCursor cursor(editor->document());
     cursor.beginEditBlock();
-    for (qsizetype i = matches.size() - 1; i >= 0; --i) {
-        cursor.setPosition(int(matches.at(i).start));
-        cursor.setPosition(int(matches.at(i).end()), QTextCursor::KeepAnchor);
-        cursor.insertText(replacements.at(i));
+    for (qsizetype last = matches.size() - 1; last >= 0;) {
+        qsizetype first = last;
+        while (first > 0 && matches.at(first).start - matches.at(first - 1).end() <= JoinedGap)
+            --first;
+        QString replaced;
+        qsizetype kept = matches.at(first).start;
+        for (qsizetype i = first; i <= last; ++i) {
+            replaced += QStringView(text).sliced(kept, matches.at(i).start - kept);
+            replaced += replacements.at(i);
+            kept = matches.at(i).end();
+        }
+        cursor.setPosition(int(matches.at(first).start));
+        cursor.setPosition(int(matches.at(last).end()), QTextCursor::KeepAnchor);
+        cursor.insertText(replaced);
+        last = first - 1;
     }
     editor->closeUndoStep();
     cursor.endEditBlock();

@@ -368,10 +368,21 @@ void FindBar::replaceAll()
         say(QStringLiteral("見つかりません"));
         return;
     }
-    if (!replaceAllInEditor(editor_, found, replaceText_->text(), search.options().regex))
+    // The selection searched in is selected again with what replaced it.
+    const bool scoped = inSelection();
+    const int behind = editor_->length() - int(to);
+    // Marks would be carried through the edit, at a cost for each line it
+    // puts back; they come back with the count.
+    editor_->setMarks(this, {});
+    if (!replaceAllInEditor(editor_, found, replaceText_->text(), search.options().regex)) {
+        markVisible();
         return;
-    if (inSelection())
+    }
+    if (scoped) {
+        scope_.setPosition(int(from));
+        scope_.setPosition(editor_->length() - behind, QTextCursor::KeepAnchor);
         editor_->setTextCursor(scope_);
+    }
     // The count and marks catch up with the edit, as after typing.
     say(QStringLiteral("%1 件置換しました").arg(found.size()));
 }

@@ -31,7 +31,9 @@ namespace {
 enum Role { FileRole = Qt::UserRole, HitRole };
 
 // The longest the window spends at once on showing results, and how often
-// it takes them: each portion is drawn, and drawing is what costs.
+// it takes new ones while the search runs: each portion is drawn, and
+// drawing is what costs. What is left of a portion, and what the search
+// found last, follow at once (after the events waiting meanwhile).
 constexpr qint64 TakeSliceMs = 10;
 constexpr int TakeEveryMs = 100;
 
@@ -58,7 +60,6 @@ SearchFilesPane::SearchFilesPane(EditorArea* area)
 {
     setObjectName(QStringLiteral("SearchFiles"));
     take_->setSingleShot(true);
-    take_->setInterval(TakeEveryMs);
     connect(take_, &QTimer::timeout, this, &SearchFilesPane::takeFound);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -215,8 +216,11 @@ void SearchFilesPane::start()
         if (thread == thread_)
             listed(files);
     });
-    connect(thread, &FolderSearchThread::foundMore, take_, qOverload<>(&QTimer::start));
-    connect(thread, &QThread::finished, take_, qOverload<>(&QTimer::start));
+    connect(thread, &FolderSearchThread::foundMore, take_, [this] {
+        if (!take_->isActive())
+            take_->start(TakeEveryMs);
+    });
+    connect(thread, &QThread::finished, take_, [this] { take_->start(0); });
     thread->start(QThread::LowPriority);
 }
 
@@ -266,7 +270,7 @@ void SearchFilesPane::takeFound()
         searched(found.index, found.hits);
     }
     if (!waiting_.isEmpty())
-        take_->start();
+        take_->start(0);
     else if (ended)
         stop();
 }

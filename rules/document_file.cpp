@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -355,6 +356,8 @@ EncodeResult encodeAsTheEncoderAllows(const QString& text, const FileFormat& for
     // marks would make a file the editor refuses to open; so check them here.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c.unicode() < 0xD800)
+            continue;  // most of any text: nothing to look at
         if (characterSize(text, i) == 2) {
             ++i;
         } else if (c.isSurrogate() || c == BeginningOfFrame || c == EndOfFrame) {
@@ -424,13 +427,6 @@ qsizetype firstCharacterNotComingBack(const QString& text, TextEncoding encoding
         i += units;
     }
     return text.size();
-}
-
-// Encodes for decodeDocument(), which compares the bytes with the file's
-// own: bytes equal to a strictly decoded file give its text back already.
-EncodeResult encodeForComparison(const QString& text, const FileFormat& format)
-{
-    return encodeAsTheEncoderAllows(withLineBreaks(text, format.lineBreak), format);
 }
 
 } // namespace
@@ -538,40 +534,41 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
     if (almost)
         decoded = std::move(*almost);
 
+    // Line breaks counted and made '\n' a line at a time, not a character at a time.
     qsizetype crLfCount = 0;
-    qsizetype lfCount = 0;
     qsizetype crCount = 0;
-    QString text;
-    text.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        const QChar c = decoded[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < decoded.size() && decoded[i + 1] == QLatin1Char('\n')) {
-                ++crLfCount;
-                ++i;
-            } else {
-                ++crCount;
-            }
-            text += QLatin1Char('\n');
-        } else {
-            if (c == QLatin1Char('\n'))
-                ++lfCount;
-            text += c;
+    QString text = decoded;
+    if (decoded.contains(QLatin1Char('\r'))) {
+        text = QString(decoded.size(), Qt::Uninitialized);
+        QChar* out = text.data();
+        qsizetype from = 0;
+        for (qsizetype cr = decoded.indexOf(QLatin1Char('\r')); cr >= 0; cr = decoded.indexOf(QLatin1Char('\r'), from)) {
+            out = std::copy(decoded.cbegin() + from, decoded.cbegin() + cr, out);
+            *out++ = QLatin1Char('\n');
+            const bool withLf = cr + 1 < decoded.size() && decoded[cr + 1] == QLatin1Char('\n');
+            ++(withLf ? crLfCount : crCount);
+            from = cr + (withLf ? 2 : 1);
         }
+        out = std::copy(decoded.cbegin() + from, decoded.cend(), out);
+        text.truncate(out - text.constData());
     }
+    const qsizetype lfCount = decoded.count(QLatin1Char('\n')) - crLfCount;
     const bool mixed = (crLfCount > 0) + (lfCount > 0) + (crCount > 0) > 1;
     format.lineBreak = mixed ? LineBreak::Mixed : lfCount > 0 ? LineBreak::Lf : crCount > 0 ? LineBreak::Cr : LineBreak::CrLf;
 
     if (text.size() > MaxDocumentLength)
         return refusal(ReadStatus::TooLong, tooLongText());
 
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == ParagraphSeparator || c == BeginningOfFrame || c == EndOfFrame) {
-            return refusal(ReadStatus::NotFaithful,
-                           QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
-                               .arg(describeCharacter(c), QString::number(lineIn(text, i, LineBreak::Lf))));
-        }
+    qsizetype unkept = -1;  // the first character the editor cannot keep
+    for (const char16_t c : {ParagraphSeparator, BeginningOfFrame, EndOfFrame}) {
+        const qsizetype at = text.indexOf(QChar(c));
+        if (at >= 0 && (unkept < 0 || at < unkept))
+            unkept = at;
+    }
+    if (unkept >= 0) {
+        return refusal(ReadStatus::NotFaithful,
+                       QStringLiteral("%1 は編集画面でそのまま保てない文字のため、開けません（%2行目）。")
+                           .arg(describeCharacter(text[unkept].unicode()), QString::number(lineIn(text, unkept, LineBreak::Lf))));
     }
 
     ReadResult result;
@@ -584,9 +581,11 @@ ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> e
     }
     // A mixed text goes on with the file's own breaks, line by line.
     if (mixed)
-        text = std::move(decoded);
+        text = decoded;
+    // The decoded text holds the file's own breaks, all of one kind unless
+    // mixed: what the text gives back with the format's breaks.
     if (!almost) {
-        const EncodeResult encoded = encodeForComparison(text, format);
+        const EncodeResult encoded = encodeAsTheEncoderAllows(decoded, format);
         if (!encoded.ok || encoded.bytes != bytes)
             return unfaithfulRefusal(text, format, bytes);
     }

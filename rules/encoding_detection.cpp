@@ -669,12 +669,14 @@ Detection detectEncoding(QByteArrayView bytes)
     }
 
     // The legacy reading that looks most like Japanese: the declared one, else
-    // windows-31j unless EUC-JP outweighs it.
+    // windows-31j unless EUC-JP outweighs it. Its evidence only where asked for.
     const auto legacy = [&bytes, &declared](QString* legacyText, Evidence* evidence) -> std::optional<TextEncoding> {
         if (declared && *declared != TextEncoding::Utf8 && decodeStrictly(*declared, bytes, legacyText)) {
-            *evidence = *declared == TextEncoding::ShiftJis ? shiftJisEvidence(bytes)
-                : *declared == TextEncoding::EucJp         ? eucJpEvidence(bytes)
-                                                            : Evidence();
+            if (evidence) {
+                *evidence = *declared == TextEncoding::ShiftJis ? shiftJisEvidence(bytes)
+                    : *declared == TextEncoding::EucJp         ? eucJpEvidence(bytes)
+                                                                : Evidence();
+            }
             return declared;
         }
         // Most Shift_JIS fails the EUC-JP byte check at its first kana, so
@@ -684,16 +686,21 @@ Detection detectEncoding(QByteArrayView bytes)
         if (!decodeStrictly(TextEncoding::EucJp, bytes, &asEucJp)) {
             if (!shiftJis)
                 return {};
-            *evidence = shiftJisEvidence(bytes);
+            if (evidence)
+                *evidence = shiftJisEvidence(bytes);
             return TextEncoding::ShiftJis;
         }
         const Evidence asEucJpEvidence = eucJpEvidence(bytes);
         if (shiftJis) {
-            *evidence = shiftJisEvidence(bytes);
-            if (!eucJpOutweighs(*evidence, asEucJpEvidence))
+            const Evidence asShiftJisEvidence = shiftJisEvidence(bytes);
+            if (!eucJpOutweighs(asShiftJisEvidence, asEucJpEvidence)) {
+                if (evidence)
+                    *evidence = asShiftJisEvidence;
                 return TextEncoding::ShiftJis;
+            }
         }
-        *evidence = asEucJpEvidence;
+        if (evidence)
+            *evidence = asEucJpEvidence;
         *legacyText = std::move(asEucJp);
         return TextEncoding::EucJp;
     };
@@ -716,7 +723,7 @@ Detection detectEncoding(QByteArrayView bytes)
         }
         return chosen(TextEncoding::Utf8, std::move(text));
     }
-    if (const std::optional<TextEncoding> other = legacy(&legacyText, &legacyEvidence))
+    if (const std::optional<TextEncoding> other = legacy(&legacyText, nullptr))
         return chosen(*other, std::move(legacyText));
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A bound on backtracking, so that a pattern such as (a+)+$ gives up instead
@@ -61,6 +63,19 @@ qsizetype step(QStringView text, qsizetype i)
     return startsPair(text, i) ? i + 2 : i + 1;
 }
 
+// Kana, kanji and the signs among them have no case, nor has ASCII beside its
+// letters, and no other character folds to one of them: a pattern of these
+// alone is matched as it stands, which is several times faster.
+bool hasNoCase(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return !((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
+        return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF61 && u <= 0xFF9F);
+    });
+}
+
 } // namespace
 
 bool operator==(const SearchOptions& a, const SearchOptions& b)
@@ -93,7 +108,8 @@ SearchPattern::SearchPattern(const QString& text, const SearchOptions& options)
     , options_(options)
 {
     if (!options.regex) {
-        matcher_ = QStringMatcher(text, options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        const bool exact = options.caseSensitive || hasNoCase(text);
+        matcher_ = QStringMatcher(text, exact ? Qt::CaseSensitive : Qt::CaseInsensitive);
         return;
     }
     QRegularExpression::PatternOptions flags =

@@ -21,7 +21,10 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 
 namespace {
@@ -162,24 +165,27 @@ private Q_SLOTS:
 
     // The pane's search of 1000 pages (about 37 MB) in wall time, and the
     // longest the window's event loop waited meanwhile; beside reading,
-    // decoding and searching the same files in one bare loop.
+    // decoding and searching the same files in a bare loop, on one thread
+    // and on as many threads as the pane reads with (two).
     void folderSearch()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         qint64 bytes = 0;
+        QStringList paths;
         for (int i = 0; i < 1000; ++i) {
             const QByteArray content = page(i);
             bytes += content.size();
-            QFile file(dir.filePath(QStringLiteral("page%1.html").arg(i, 4, 10, QLatin1Char('0'))));
+            paths << dir.filePath(QStringLiteral("page%1.html").arg(i, 4, 10, QLatin1Char('0')));
+            QFile file(paths.constLast());
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         }
         auto* pane = Form1->findChild<SearchFilesPane*>();
         pane->open();
         Form1->findChild<QLineEdit*>(QStringLiteral("SearchFilesFolder"))->setText(dir.path());
         Form1->findChild<QLineEdit*>(QStringLiteral("SearchFilesText"))->setText(QStringLiteral("検索語"));
-        QList<double> ours, plain, waits, idleWaits;
-        for (int round = 0; round < 5; ++round) {
+        QList<double> ours, plain, plainTwo, waits, idleWaits;
+        for (int round = 0; round < Rounds; ++round) {
             QElapsedTimer clock;
             qint64 longest = 0;
             qint64 last = 0;
@@ -202,23 +208,54 @@ private Q_SLOTS:
             ours << double(clock.elapsed());
             waits << double(longest);
             tick.stop();
+            QVERIFY(Form1->findChild<QLabel*>(QStringLiteral("SearchFilesStatus"))->text()
+                        == QStringLiteral("1000 個のファイルに 1000 件"));
 
-            clock.restart();
-            int found = 0;
-            for (int i = 0; i < 1000; ++i) {
-                QFile file(dir.filePath(QStringLiteral("page%1.html").arg(i, 4, 10, QLatin1Char('0'))));
-                QVERIFY(file.open(QIODevice::ReadOnly));
+            for (const int threads : {1, ReadingThreads}) {
+                clock.restart();
+                QCOMPARE(bareSearch(paths, threads), 1000);
+                (threads == 1 ? plain : plainTwo) << double(clock.elapsed());
+            }
+        }
+        qInfo("folder of 1000 pages, %.1f MB, %d cores for this process", double(bytes) / 1e6,
+              QThread::idealThreadCount());
+        report("folder search (2 reading threads), wall time", ours, plain, "bare read, decode and count, 1 thread");
+        report("folder search (2 reading threads), wall time", ours, plainTwo, "the same bare loop on 2 threads");
+        qInfo("longest wait of the event loop during the search, median of %d: %.0f ms (%.0f ms idle)",
+              int(waits.size()), median(waits), median(idleWaits));
+    }
+
+private:
+    // The threads the pane reads with.
+    static constexpr int ReadingThreads = 2;
+
+    // Reads, decodes and counts the word in each file, files taken in turn by
+    // `threads` threads; the matches found.
+    static int bareSearch(const QStringList& paths, int threads)
+    {
+        std::atomic_int next { 0 };
+        std::atomic_int found { 0 };
+        const auto work = [&] {
+            for (int i = next++; i < paths.size(); i = next++) {
+                QFile file(paths.at(i));
+                if (!file.open(QIODevice::ReadOnly))
+                    return;
                 QStringDecoder decoder("Shift_JIS");
                 const QString text = decoder(file.readAll());
                 found += int(text.count(QStringLiteral("検索語")));
             }
-            plain << double(clock.elapsed());
-            QCOMPARE(found, 1000);
+        };
+        QList<QThread*> helpers;
+        for (int i = 1; i < threads; ++i) {
+            helpers << QThread::create(work);
+            helpers.constLast()->start();
         }
-        qInfo("folder of 1000 pages, %.1f MB", double(bytes) / 1e6);
-        report("folder search, wall time", ours, plain, "bare read, decode and count");
-        qInfo("longest wait of the event loop during the search, median of 5: %.0f ms (%.0f ms idle)",
-              median(waits), median(idleWaits));
+        work();
+        for (QThread* helper : std::as_const(helpers)) {
+            helper->wait();
+            delete helper;
+        }
+        return found;
     }
 };
 

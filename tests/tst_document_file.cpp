@@ -113,6 +113,8 @@ private slots:
     void roundTrip();
     void writesTheFormatsLineBreaks_data();
     void writesTheFormatsLineBreaks();
+    void readsLineBreaksInEveryEncoding_data();
+    void readsLineBreaksInEveryEncoding();
     void detectsEncoding_data();
     void detectsEncoding();
     void japaneseDocuments_data();
@@ -255,6 +257,86 @@ void TestDocumentFile::roundTrip()
     QCOMPARE(written.bytes, bytes);
 }
 
+// Every kind and mix of line breaks, in every encoding: the text with '\n'
+// for each break (or the file's own breaks where they are mixed), the
+// format, and the same bytes back; from a file as Open reads it, too.
+void TestDocumentFile::readsLineBreaksInEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FileFormat>("format");
+
+    struct Breaks {
+        const char* name;
+        QStringList after;  // what follows each of the four lines
+        LineBreak lineBreak;
+    };
+    const QList<Breaks> breaks = {
+        {"CR LF", {"\r\n", "\r\n", "\r\n", "\r\n"}, LineBreak::CrLf},
+        {"LF", {"\n", "\n", "\n", "\n"}, LineBreak::Lf},
+        {"CR", {"\r", "\r", "\r", "\r"}, LineBreak::Cr},
+        {"no break", {"", "", "", ""}, LineBreak::CrLf},
+        {"last line without a break", {"\r\n", "\r\n", "\r\n", ""}, LineBreak::CrLf},
+        {"blank lines, CR", {"\r\r", "\r", "\r\r\r", "\r"}, LineBreak::Cr},
+        {"blank lines, CR LF", {"\r\n\r\n", "\r\n", "\r\n", "\r\n\r\n"}, LineBreak::CrLf},
+        {"CR LF and one LF", {"\r\n", "\n", "\r\n", "\r\n"}, LineBreak::Mixed},
+        {"CR LF and a lone CR at the end", {"\r\n", "\r\n", "\r\n", "\r"}, LineBreak::Mixed},
+        {"CR before CR LF", {"\r\r\n", "\r\n", "\r\n", "\r\n"}, LineBreak::Mixed},
+        {"LF CR", {"\n\r", "\n\r", "", ""}, LineBreak::Mixed},
+        {"LF and CR", {"\n", "\r", "\n", "\r"}, LineBreak::Mixed},
+    };
+    struct Encoding {
+        const char* name;
+        TextEncoding encoding;
+        bool mark;
+    };
+    const QList<Encoding> encodings = {
+        {"Shift_JIS", TextEncoding::ShiftJis, false},
+        {"EUC-JP", TextEncoding::EucJp, false},
+        {"ISO-2022-JP", TextEncoding::Iso2022Jp, false},
+        {"UTF-8", TextEncoding::Utf8, false},
+        {"UTF-8 with BOM", TextEncoding::Utf8, true},
+    };
+    for (const Encoding& encoding : encodings) {
+        const QStringList lines = {
+            QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%1\">")
+                .arg(encodingName(encoding.encoding)),
+            QStringLiteral("<TITLE>お知らせ</TITLE>"), QStringLiteral("<P>今日は晴れ。明日は雨でしょう。</P>"),
+            QStringLiteral("<P>漢字とかなの文章です。</P>")};
+        for (const Breaks& kind : breaks) {
+            QString file;
+            for (int i = 0; i < lines.size(); ++i)
+                file += lines.at(i) + kind.after.at(i);
+            const QString text = kind.lineBreak == LineBreak::Mixed
+                ? file
+                : QString(file).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            QTest::addRow("%s, %s", encoding.name, kind.name)
+                << (encoding.mark ? Mark : QByteArray()) + encoded(encoding.encoding, file) << text
+                << FileFormat{encoding.encoding, encoding.mark, kind.lineBreak};
+        }
+    }
+}
+
+void TestDocumentFile::readsLineBreaksInEveryEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(FileFormat, format);
+
+    Folder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.put("page.html", bytes));
+    for (const ReadResult& read : {decodeDocument(bytes), readDocumentFile(folder.path("page.html"))}) {
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.text, text);
+        QCOMPARE(read.format, format);
+        QCOMPARE(read.undecodable, qsizetype(0));
+        const EncodeResult written = encodeDocument(read.text, read.format);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QCOMPARE(written.bytes, bytes);
+    }
+}
+
 void TestDocumentFile::detectsEncoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -388,6 +470,10 @@ void TestDocumentFile::refusesUnfaithfulContent_data()
                                          << QStringList{"U+2029", "2行目"};
     QTest::newRow("U+FDD0") << QByteArray("あ\xEF\xB7\x90") << ReadStatus::NotFaithful << QStringList{"U+FDD0", "1行目"};
     QTest::newRow("U+FDD1") << QByteArray("あ\xEF\xB7\x91") << ReadStatus::NotFaithful << QStringList{"U+FDD1"};
+    QTest::newRow("paragraph separator after CR breaks") << QByteArray("a\rb\r\xE2\x80\xA9") << ReadStatus::NotFaithful
+                                                         << QStringList{"U+2029", "3行目"};
+    QTest::newRow("the first of two such characters") << QByteArray("あ\xEF\xB7\x91\r\n\xE2\x80\xA9")
+                                                      << ReadStatus::NotFaithful << QStringList{"U+FDD1", "1行目"};
 
     // Codes that read as a character whose own code is another one.
     QTest::newRow("NEC-selected IBM kanji") << hex("0d0a 0d0a ed40") << ReadStatus::NotFaithful

@@ -652,7 +652,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("counts");
-        QTest::addColumn<QString>("edit");  // on line 2: type, split, join with line 3
+        QTest::addColumn<QString>("edit");  // on line 2: type, split, join with line 3, indent with line 3
         QTest::addColumn<QByteArray>("saved");
         const QByteArray crLfLf("aa\r\nbb\ncc\r\ndd\n");
         const QByteArray lfCr("aa\nbb\rcc\ndd");
@@ -660,12 +660,15 @@ private Q_SLOTS:
         QTest::newRow("CR LF + LF, type") << crLfLf << "CR+LF 2 行, LF 2 行" << "type" << QByteArray("aa\r\nXbb\ncc\r\ndd\n");
         QTest::newRow("CR LF + LF, split") << crLfLf << "CR+LF 2 行, LF 2 行" << "split" << QByteArray("aa\r\nb\nb\ncc\r\ndd\n");
         QTest::newRow("CR LF + LF, join") << crLfLf << "CR+LF 2 行, LF 2 行" << "join" << QByteArray("aa\r\nbbcc\r\ndd\n");
+        QTest::newRow("CR LF + LF, indent") << crLfLf << "CR+LF 2 行, LF 2 行" << "indent" << QByteArray("aa\r\n\tbb\n\tcc\r\ndd\n");
         QTest::newRow("LF + CR, no last break, type") << lfCr << "LF 2 行, CR 1 行" << "type" << QByteArray("aa\nXbb\rcc\ndd");
         QTest::newRow("LF + CR, no last break, split") << lfCr << "LF 2 行, CR 1 行" << "split" << QByteArray("aa\nb\rb\rcc\ndd");
         QTest::newRow("LF + CR, no last break, join") << lfCr << "LF 2 行, CR 1 行" << "join" << QByteArray("aa\nbbcc\ndd");
+        QTest::newRow("LF + CR, no last break, indent") << lfCr << "LF 2 行, CR 1 行" << "indent" << QByteArray("aa\n\tbb\r\tcc\ndd");
         QTest::newRow("lone CR, type") << loneCr << "CR+LF 2 行, CR 1 行" << "type" << QByteArray("aa\r\nXbb\r\ncc\rdd");
         QTest::newRow("lone CR, split") << loneCr << "CR+LF 2 行, CR 1 行" << "split" << QByteArray("aa\r\nb\r\nb\r\ncc\rdd");
         QTest::newRow("lone CR, join") << loneCr << "CR+LF 2 行, CR 1 行" << "join" << QByteArray("aa\r\nbbcc\rdd");
+        QTest::newRow("lone CR, indent") << loneCr << "CR+LF 2 行, CR 1 行" << "indent" << QByteArray("aa\r\n\tbb\r\n\tcc\rdd");
     }
 
     void mixedLineBreaksKeptPerLine()
@@ -690,11 +693,16 @@ private Q_SLOTS:
 
         const int line2 = 3;  // "aa" and its break
         selectRange(edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2,
-                    edit == QLatin1String("split") ? line2 + 1 : edit == QLatin1String("join") ? line2 + 3 : line2);
+                    edit == QLatin1String("split")    ? line2 + 1
+                        : edit == QLatin1String("join")   ? line2 + 3
+                        : edit == QLatin1String("indent") ? line2 + 4  // into line 3
+                                                          : line2);
         if (edit == QLatin1String("type"))
             QTest::keyClicks(Form1->editor(), QStringLiteral("X"));
         else if (edit == QLatin1String("split"))
             QTest::keyClick(Form1->editor(), Qt::Key_Return);
+        else if (edit == QLatin1String("indent"))
+            QTest::keyClick(Form1->editor(), Qt::Key_Tab);
         else
             QTest::keyClick(Form1->editor(), Qt::Key_Backspace);
         QVERIFY(Form1->Modified());

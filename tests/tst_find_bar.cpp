@@ -1,6 +1,8 @@
 // The find bar (find, replace, marks) and go to line.
 #include "app/Unit1.h"
 #include "app/forms.h"
+#include "colouring/html_highlighter.h"
+#include "editor/document.h"
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
 #include "find/find_bar.h"
@@ -22,6 +24,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +86,23 @@ void search(const QString& options, const QString& pattern, bool replacing = fal
     tick(options);
     findText()->clear();
     QTest::keyClicks(findText(), pattern);
+}
+
+// Where the colours of `document`'s lines differ from those a new editor
+// gives the same text, coloured all at once: the first such line
+// (from 1), 0 when none does.
+int firstWronglyColouredLine(const QTextDocument* document)
+{
+    QPlainTextEdit fresh;
+    fresh.setPlainText(document->toPlainText());
+    (new HtmlHighlighter(&fresh))->rehighlight();  // all at once
+    QTextBlock block = document->begin();
+    for (QTextBlock expected = fresh.document()->begin(); expected.isValid(); expected = expected.next()) {
+        if (!block.isValid() || block.layout()->formats() != expected.layout()->formats())
+            return expected.blockNumber() + 1;
+        block = block.next();
+    }
+    return block.isValid() ? block.blockNumber() + 1 : 0;
 }
 
 } // namespace
@@ -252,6 +272,13 @@ private Q_SLOTS:
         QTextCursor cursor(Form1->editor()->document());
         cursor.insertText(QStringLiteral("<td>"));
         QTRY_COMPARE(label("FindCount"), QStringLiteral("2001 件"));
+        // Taken off for a replace-all, they come back where the matches now are.
+        press(Form1->editor(), Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("ReplaceText")), QStringLiteral("<TD>"));
+        click(Form1, "ReplaceAll");
+        QTRY_VERIFY(!Form1->editor()->extraSelections().isEmpty());
+        for (const QTextEdit::ExtraSelection& mark : Form1->editor()->extraSelections())
+            QCOMPARE(mark.cursor.selectedText(), QStringLiteral("<TD>"));
     }
 
     // ReplaceAll: every match (or those in the selection), one undo step,
@@ -264,18 +291,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("selected");  // afterwards
         QTest::newRow("plain") << "[]<B>a</B> <b>b</b>" << "" << "b>" << "strong>"
-                               << "<strong>a</strong> <strong>b</strong>" << "4 件置換しました";
+                               << "<strong>a</strong> <strong>b</strong>" << "4 件置換しました" << "";
         QTest::newRow("case kept") << "[]<B>a</B> <b>b</b>" << "c" << "b>" << "i>" << "<B>a</B> <i>b</i>"
-                                   << "2 件置換しました";
+                                   << "2 件置換しました" << "";
         QTest::newRow("groups and backslash") << "[]a=1, b=2" << "r" << "(\\w)=(\\d)" << "\\2\\\\\\1"
-                                              << "1\\a, 2\\b" << "2 件置換しました";
-        QTest::newRow("in the selection") << "x [x\nx] x" << "s" << "x" << "y" << "x y\ny x" << "2 件置換しました";
-        QTest::newRow("line starts") << "[]a\nb\n" << "r" << "^" << "> " << "> a\n> b\n" << "2 件置換しました";
+                                              << "1\\a, 2\\b" << "2 件置換しました" << "";
+        QTest::newRow("in the selection") << "x [x\nx] x" << "s" << "x" << "y" << "x y\ny x" << "2 件置換しました"
+                                          << "y\ny";
+        QTest::newRow("in the selection, longer") << "x[x\nx]x" << "s" << "x" << "abc" << "xabc\nabcx" << "2 件置換しました"
+                                                  << "abc\nabc";
+        const QString apart(200, QLatin1Char('-'));  // farther than matches replaced in one edit
+        QTest::newRow("far apart and close together") << "[]a" + apart + "a a\na" + apart + "a" << "" << "a" << "bc"
+                                                      << "bc" + apart + "bc bc\nbc" + apart + "bc" << "5 件置換しました"
+                                                      << "";
+        QTest::newRow("line starts") << "[]a\nb\n" << "r" << "^" << "> " << "> a\n> b\n" << "2 件置換しました" << "";
         QTest::newRow("Japanese whole word") << QString::fromUtf8("[]HTMLとHTMLsとHTML") << "w" << "HTML"
                                              << "XHTML" << QString::fromUtf8("XHTMLとHTMLsとXHTML")
-                                             << "2 件置換しました";
-        QTest::newRow("no match") << "[]abc" << "" << "x" << "y" << "abc" << "見つかりません";
+                                             << "2 件置換しました" << "";
+        QTest::newRow("no match") << "[]abc" << "" << "x" << "y" << "abc" << "見つかりません" << "";
     }
     void replacingAll()
     {
@@ -285,6 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, replacement);
         QFETCH(QString, expected);
         QFETCH(QString, status);
+        QFETCH(QString, selected);
         setEditor(text);
         const QString before = Form1->editor()->toPlainText();
         QApplication::clipboard()->setText(QStringLiteral("clip"));
@@ -295,8 +331,31 @@ private Q_SLOTS:
         QCOMPARE(label("FindStatus"), status);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
         QCOMPARE(Form1->Modified(), expected != before);
+        QCOMPARE(Form1->editor()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+                 selected);
         press(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form1->editor()->toPlainText(), before);
+    }
+
+    // ReplaceAll over more lines than the colouring takes at once: the
+    // colours end as a new reading of the text gives them, after the undo
+    // too, and a mixed file keeps each line's own break.
+    void replacingAllManyLines()
+    {
+        QString text;
+        for (int line = 0; line < 3 * HtmlHighlighter::LinesPerPass; ++line)
+            text += line % 2 == 0 ? QStringLiteral("<P class=\"x\">本文 x</P>\r\n") : QStringLiteral("x 本文\n");
+        Form1->document()->replace(text, FileFormat{ TextEncoding::ShiftJis, false, LineBreak::Mixed }, QString());
+        QTRY_COMPARE(firstWronglyColouredLine(Form1->editor()->document()), 0);
+        search(QStringLiteral("c"), QStringLiteral("x"), true);
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("ReplaceText")), QStringLiteral("<!--"));
+        click(Form1, "ReplaceAll");
+        QCOMPARE(label("FindStatus"), QStringLiteral("%1 件置換しました").arg(3 * 3 * HtmlHighlighter::LinesPerPass / 2));
+        QCOMPARE(Form1->document()->text(), QString(text).replace(QLatin1Char('x'), QLatin1String("<!--")));
+        QTRY_COMPARE(firstWronglyColouredLine(Form1->editor()->document()), 0);
+        press(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form1->document()->text(), text);
+        QTRY_COMPARE(firstWronglyColouredLine(Form1->editor()->document()), 0);
     }
 
     // ReplaceOne replaces the selection when it is a match, then goes on.
@@ -337,6 +396,7 @@ private Q_SLOTS:
         QCOMPARE(record.text, QStringLiteral("文書が524288文字を超えるため、挿入できません。"));
         QCOMPARE(Form1->editor()->toPlainText(), text);
         QVERIFY(!Form1->Modified());
+        QCOMPARE(Form1->editor()->extraSelections().size(), 10);  // the marks stay
     }
 
     // A pattern that backtracks without end gives up instead of hanging.

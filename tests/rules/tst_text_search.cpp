@@ -50,6 +50,14 @@ void TextSearchTest::matches_data()
     QTest::newRow("case ignored") << "Table table TABLE" << "table" << false << false << false
                                   << QStringList { "0:5", "6:5", "12:5" };
     QTest::newRow("case kept") << "Table table TABLE" << "table" << true << false << false << QStringList { "6:5" };
+    // Kana and kanji have no case: matched as they stand, with the ASCII
+    // letters and full-width letters beside them still folded.
+    QTest::newRow("case ignored, Japanese and markup") << u("日本語と<日本語>") << u("<日本語>") << false << false
+                                                       << false << QStringList { "4:5" };
+    QTest::newRow("case ignored, Japanese with a letter") << u("検索ａ 検索A 検索a") << u("検索a") << false << false
+                                                          << false << QStringList { "4:3", "8:3" };
+    QTest::newRow("case ignored, full-width letters") << u("ＨＴＭＬ ｈｔｍｌ") << u("ｈｔｍｌ") << false << false
+                                                      << false << QStringList { "0:4", "5:4" };
     QTest::newRow("no match") << "<P>text</P>" << "div" << false << false << false << none;
     QTest::newRow("overlapping text, one match each") << "aaaa" << "aa" << false << false << false
                                                       << QStringList { "0:2", "2:2" };
