@@ -163,9 +163,16 @@ void HtmlHighlighter::colour(int from, int charsRemoved, int charsAdded)
     QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
                               Q_ARG(int, charsRemoved), Q_ARG(int, charsAdded));
     linesLeft_ = -1;
-    if (recoloured_ && editor_)
-        editor_->viewport()->update();
-    recoloured_ = false;
+    if (recolouredFrom_ >= 0 && editor_) {
+        // Only a change the view shows is drawn anew; the rest is drawn with
+        // its new colours whenever it comes into view.
+        const QRect view = editor_->viewport()->rect();
+        const int shownFrom = editor_->cursorForPosition(view.topLeft()).block().position();
+        const QTextBlock bottom = editor_->cursorForPosition(view.bottomLeft()).block();
+        if (recolouredFrom_ < bottom.position() + bottom.length() && recolouredTo_ >= shownFrom)
+            editor_->viewport()->update();
+    }
+    recolouredFrom_ = recolouredTo_ = -1;
 }
 
 void HtmlHighlighter::colourChange(int from, int charsRemoved, int charsAdded)
@@ -240,8 +247,11 @@ void HtmlHighlighter::highlightBlock(const QString& text)
     if (data && data->runs != scan.runs) {
         data->runs = std::move(scan.runs);
         const QTextBlock line = currentBlock();
-        if (line.position() + line.length() <= editFrom_ || line.position() > editTo_)
-            recoloured_ = true;
+        if (line.position() + line.length() <= editFrom_ || line.position() > editTo_) {
+            if (recolouredFrom_ < 0)
+                recolouredFrom_ = line.position();
+            recolouredTo_ = line.position();
+        }
     }
     setCurrentBlockState(scan.state);
 }

@@ -62,7 +62,10 @@ private:
     // lines are drawn anew anyway. -1: no edit.
     int editFrom_ = -1;
     int editTo_ = -1;
-    bool recoloured_ = false;  // lines outside the edit changed colour
+    // The first and last line outside the edit whose colours changed in the
+    // running pass, by position; -1: none.
+    int recolouredFrom_ = -1;
+    int recolouredTo_ = -1;
     // Lines still to colour, from the line of the first cursor through the
     // line of the second and on while states change; null when none.
     QTextCursor pendingFirst_;
