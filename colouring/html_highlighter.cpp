@@ -1,8 +1,11 @@
 #include "colouring/html_highlighter.h"
 
+#include "editor/document_editor.h"
+
 #include <QEvent>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -10,12 +13,10 @@
 
 namespace {
 
-// Colouring a line marks the whole line as changed, and the document merges
-// that with the edit; the plain text layout then counts the span's old and
-// new lengths together, takes the next line for changed as well, and
-// repaints the whole view on every key. After an edit only [from, from +
-// added) of the document as it now stands changed, so that is all this
-// layout is told.
+// After an edit only [from, from + added) of the document as it now stands
+// changed, so that is all this layout is told: the plain text layout would
+// count the span's old and new lengths together, take the next line for
+// changed as well, and repaint the whole view on every key.
 class LineLayout : public QPlainTextDocumentLayout
 {
 public:
@@ -23,12 +24,10 @@ public:
         : QPlainTextDocumentLayout(document)
         , lines_(document->blockCount())
     {
-        // Heard before the colouring, which comes later on the same signal.
         connect(document, &QTextDocument::contentsChange, this, [this](int from) {
             afterEdit_ = true;
-            // The edited line's height while its old layout still stands.
-            // Colouring clears that layout, and Qt would lay the line out once
-            // to learn the old height and once more for the new one.
+            // The edited line's height while its old layout still stands, so
+            // that the line is laid out once, not once more for the old height.
             const QTextBlock block = this->document()->findBlock(from);
             oldHeight_ = this->document()->blockCount() == lines_ && block.isValid()
                     && block.layout()->lineCount() > 0
@@ -37,31 +36,9 @@ public:
         });
     }
 
-    // Outside an edit Qt hands each coloured line to the layout on its own,
-    // and each would repaint the view. While held, the lines are gathered;
-    // at release they are handed on as one span, or not at all when the span
-    // misses [shownFrom, shownEnd), what the view shows: a line is laid out
-    // again when it is next shown.
-    void hold() { held_ = true; }
-    void release(int shownFrom, int shownEnd)
-    {
-        held_ = false;
-        if (heldFrom_ < 0)
-            return;
-        const int from = heldFrom_;
-        heldFrom_ = -1;
-        if (from < shownEnd && heldEnd_ > shownFrom)
-            QPlainTextDocumentLayout::documentChanged(from, 0, heldEnd_ - from);
-    }
-
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override
     {
-        if (held_) {
-            heldFrom_ = heldFrom_ < 0 ? from : std::min(heldFrom_, from);
-            heldEnd_ = std::max(heldEnd_, from + charsAdded);
-            return;
-        }
         if (afterEdit_) {
             afterEdit_ = false;
             charsRemoved = 0;
@@ -92,12 +69,16 @@ private:
     int lines_ = 0;  // the document's line count as last laid out
     qreal oldHeight_ = -1;
     bool afterEdit_ = false;
-    bool held_ = false;
-    int heldFrom_ = -1;
-    int heldEnd_ = 0;
 };
 
-QTextDocument* withLineLayout(QPlainTextEdit* editor)
+// A line's coloured runs, kept with its block.
+class LineRuns : public QTextBlockUserData
+{
+public:
+    QList<HtmlRun> runs;
+};
+
+QTextDocument* withLineLayout(DocumentEditor* editor)
 {
     QTextDocument* document = editor->document();
     document->setDocumentLayout(new LineLayout(document));
@@ -112,13 +93,17 @@ bool isDark(const QPalette& palette)
 
 } // namespace
 
-HtmlHighlighter::HtmlHighlighter(QPlainTextEdit* editor)
+HtmlHighlighter::HtmlHighlighter(DocumentEditor* editor)
     : QSyntaxHighlighter(withLineLayout(editor))
     , editor_(editor)
 {
     setObjectName(QStringLiteral("HtmlHighlighter"));
     chooseColours(isDark(editor->palette()));
     editor->installEventFilter(this);
+    editor->setLinePainter(this, [this](QPainter* painter, const QTextBlock& line, const QPointF& offset,
+                                  const QList<QTextLayout::FormatRange>& selections, const QRect& clip) {
+        return drawLine(painter, line, offset, selections, clip);
+    });
     // Qt colours every changed line before the edit returns; this one
     // decides how much of a change to colour at once.
     disconnect(document(), SIGNAL(contentsChange(int,int,int)), this,
@@ -140,6 +125,12 @@ HtmlHighlighter::~HtmlHighlighter()
     // this class must no longer hear of.
     if (document())
         disconnect(document(), &QTextDocument::contentsChange, this, &HtmlHighlighter::colourChange);
+}
+
+QList<HtmlRun> HtmlHighlighter::shownRuns(const QTextBlock& line)
+{
+    const auto* data = dynamic_cast<const LineRuns*>(line.userData());
+    return data ? data->runs : QList<HtmlRun>();
 }
 
 void HtmlHighlighter::chooseColours(bool dark)
@@ -172,6 +163,16 @@ void HtmlHighlighter::colour(int from, int charsRemoved, int charsAdded)
     QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
                               Q_ARG(int, charsRemoved), Q_ARG(int, charsAdded));
     linesLeft_ = -1;
+    if (recolouredFrom_ >= 0 && editor_) {
+        // Only a change the view shows is drawn anew; the rest is drawn with
+        // its new colours whenever it comes into view.
+        const QRect view = editor_->viewport()->rect();
+        const int shownFrom = editor_->cursorForPosition(view.topLeft()).block().position();
+        const QTextBlock bottom = editor_->cursorForPosition(view.bottomLeft()).block();
+        if (recolouredFrom_ < bottom.position() + bottom.length() && recolouredTo_ >= shownFrom)
+            editor_->viewport()->update();
+    }
+    recolouredFrom_ = recolouredTo_ = -1;
 }
 
 void HtmlHighlighter::colourChange(int from, int charsRemoved, int charsAdded)
@@ -184,13 +185,16 @@ void HtmlHighlighter::colourChange(int from, int charsRemoved, int charsAdded)
     QTextBlock last = document()->findBlock(from + charsAdded);
     if (!last.isValid())
         last = document()->lastBlock();
+    editFrom_ = from;
+    editTo_ = from + charsAdded;
     if (last.blockNumber() - first.blockNumber() < LinesPerPass) {
         colour(from, charsRemoved, charsAdded);
-        return;
+    } else {
+        const QTextBlock passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
+        colourLater(passLast.next(), last);
+        colour(first.position(), 0, passLast.position() - first.position());
     }
-    const QTextBlock passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
-    colourLater(passLast.next(), last);
-    colour(first.position(), 0, passLast.position() - first.position());
+    editFrom_ = editTo_ = -1;
 }
 
 void HtmlHighlighter::colourLater(const QTextBlock& first, const QTextBlock& last)
@@ -220,20 +224,7 @@ void HtmlHighlighter::colourPending()
         passLast = document()->findBlockByNumber(first.blockNumber() + LinesPerPass - 1);
         colourLater(passLast.next(), last);
     }
-    int shownFrom = 0;
-    int shownEnd = std::numeric_limits<int>::max();
-    if (editor_) {
-        const QRect view = editor_->viewport()->rect();
-        shownFrom = editor_->cursorForPosition(view.topLeft()).block().position();
-        const QTextBlock bottom = editor_->cursorForPosition(view.bottomLeft()).block();
-        shownEnd = bottom.position() + bottom.length();
-    }
-    auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
-    if (layout)
-        layout->hold();
     colour(first.position(), 0, passLast.position() - first.position());
-    if (layout)
-        layout->release(shownFrom, shownEnd);
 }
 
 void HtmlHighlighter::highlightBlock(const QString& text)
@@ -247,10 +238,87 @@ void HtmlHighlighter::highlightBlock(const QString& text)
     }
     if (linesLeft_ > 0)
         --linesLeft_;
-    const HtmlLineScan scan = scanHtmlLine(text, previousBlockState());
-    for (const HtmlRun& run : scan.runs)
-        setFormat(run.start, run.length, formats_[size_t(run.kind)]);
+    HtmlLineScan scan = scanHtmlLine(text, previousBlockState());
+    auto* data = dynamic_cast<LineRuns*>(currentBlockUserData());
+    if (!data && !scan.runs.isEmpty()) {
+        data = new LineRuns;
+        setCurrentBlockUserData(data);
+    }
+    if (data && data->runs != scan.runs) {
+        data->runs = std::move(scan.runs);
+        const QTextBlock line = currentBlock();
+        if (line.position() + line.length() <= editFrom_ || line.position() > editTo_) {
+            if (recolouredFrom_ < 0)
+                recolouredFrom_ = line.position();
+            recolouredTo_ = line.position();
+        }
+    }
     setCurrentBlockState(scan.state);
+}
+
+bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const QPointF& offset,
+                               const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const
+{
+    const auto* data = dynamic_cast<const LineRuns*>(line.userData());
+    if (!data || data->runs.isEmpty())
+        return false;
+    QTextLayout* layout = line.layout();
+    const QString preedit = layout->preeditAreaText();
+    if (!selections.isEmpty() || !preedit.isEmpty() || !layout->formats().isEmpty()) {
+        // Qt draws the runs as selections under the real ones; text being
+        // composed stands in the layout's text at the preedit position.
+        const int composedAt = preedit.isEmpty() ? std::numeric_limits<int>::max() : layout->preeditAreaPosition();
+        const int composed = int(preedit.size());
+        QList<QTextLayout::FormatRange> all;
+        all.reserve(data->runs.size() + 1 + selections.size());
+        for (const HtmlRun& run : data->runs) {
+            const QTextCharFormat& format = formats_[size_t(run.kind)];
+            const int end = run.start + run.length;
+            if (end <= composedAt) {
+                all.append({run.start, run.length, format});
+            } else if (run.start >= composedAt) {
+                all.append({run.start + composed, run.length, format});
+            } else {
+                all.append({run.start, composedAt - run.start, format});
+                all.append({composedAt + composed, end - composedAt, format});
+            }
+        }
+        all += selections;
+        layout->draw(painter, offset, all, clip);
+        return true;
+    }
+    // Each stretch's glyphs as the plain layout shaped them, in text order,
+    // the uncoloured ones with the editor's pen.
+    const QPen plain = painter->pen();
+    const QPointF origin = offset + layout->position();
+    auto draw = [&](int from, int to) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine row = layout->lineAt(i);
+            if (row.textStart() >= to || row.textStart() + row.textLength() <= from)
+                continue;
+            const QRectF shown = row.rect().translated(origin);
+            if (shown.bottom() < clip.top() || shown.top() > clip.bottom())
+                continue;
+            for (const QGlyphRun& glyphs : row.glyphRuns(from, to - from))
+                painter->drawGlyphRun(origin, glyphs);
+        }
+    };
+    int at = 0;
+    for (const HtmlRun& run : data->runs) {
+        if (run.start > at) {
+            painter->setPen(plain);
+            draw(at, run.start);
+        }
+        painter->setPen(QPen(formats_[size_t(run.kind)].foreground(), 0));
+        draw(run.start, run.start + run.length);
+        at = run.start + run.length;
+    }
+    if (line.length() - 1 > at) {
+        painter->setPen(plain);
+        draw(at, line.length() - 1);
+    }
+    painter->setPen(plain);
+    return true;
 }
 
 bool HtmlHighlighter::eventFilter(QObject* watched, QEvent* event)
@@ -259,14 +327,8 @@ bool HtmlHighlighter::eventFilter(QObject* watched, QEvent* event)
         const bool dark = isDark(static_cast<QWidget*>(watched)->palette());
         if (dark != dark_) {
             chooseColours(dark);
-            auto* layout = dynamic_cast<LineLayout*>(document()->documentLayout());
-            if (layout)
-                layout->hold();
-            rehighlight();
-            if (layout)
-                layout->release(0, std::numeric_limits<int>::max());
-            pendingFirst_ = QTextCursor();
-            pendingLast_ = QTextCursor();
+            if (editor_)
+                editor_->viewport()->update();
         }
     }
     return QSyntaxHighlighter::eventFilter(watched, event);

@@ -1,20 +1,25 @@
 #pragma once
 #include "rules/html_scanner.h"
 
+#include <QList>
 #include <QPointer>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <array>
 
-#include <QPlainTextEdit>
+class DocumentEditor;
 
-// Colours the HTML in an editor as display only: the formats live in the
-// lines' layouts, never in the text, so what is saved, the modified flag and
-// the undo history stay as they are. Its colours suit the editor's palette,
-// light or dark, and follow it when it changes.
+// Colours the HTML in an editor as display only: each line's coloured runs
+// are kept with the line, never in the text, so what is saved, the modified
+// flag and the undo history stay as they are. The editor draws the runs over
+// the line's plain layout: a line is laid out and shaped as one piece, as
+// without colours, and a change of colours lays nothing out again. The
+// colours suit the editor's palette, light or dark, and follow it when it
+// changes.
 //
 // An edit colours its lines at once, and the lines below it for as long as
 // their state changes. A change of more lines than one pass takes (a large
@@ -25,11 +30,13 @@ class HtmlHighlighter : public QSyntaxHighlighter
     Q_OBJECT
 public:
     // Attaches to `editor`'s document for the editor's lifetime.
-    explicit HtmlHighlighter(QPlainTextEdit* editor);
+    explicit HtmlHighlighter(DocumentEditor* editor);
     ~HtmlHighlighter() override;
 
     // The format given to one kind of stretch.
     QTextCharFormat kindFormat(HtmlKind kind) const { return formats_[size_t(kind)]; }
+    // The runs `line` is drawn with, as last coloured.
+    static QList<HtmlRun> shownRuns(const QTextBlock& line);
 
     // Lines one pass colours at most.
     static constexpr int LinesPerPass = 1000;
@@ -45,14 +52,24 @@ private:
     void colourPending();
     // One pass of Qt's own colouring over a span, continued while states change.
     void colour(int from, int charsRemoved, int charsAdded);
+    bool drawLine(QPainter* painter, const QTextBlock& line, const QPointF& offset,
+                  const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const;
 
     std::array<QTextCharFormat, HtmlKindCount> formats_;
     bool dark_ = false;
     int linesLeft_ = -1;  // in the running pass; -1 outside passes: no limit
+    // The edit being coloured, [from, to) of the text as it now stands: its
+    // lines are drawn anew anyway. -1: no edit.
+    int editFrom_ = -1;
+    int editTo_ = -1;
+    // The first and last line outside the edit whose colours changed in the
+    // running pass, by position; -1: none.
+    int recolouredFrom_ = -1;
+    int recolouredTo_ = -1;
     // Lines still to colour, from the line of the first cursor through the
     // line of the second and on while states change; null when none.
     QTextCursor pendingFirst_;
     QTextCursor pendingLast_;
     QTimer idle_;
-    QPointer<QPlainTextEdit> editor_;
+    QPointer<DocumentEditor> editor_;
 };

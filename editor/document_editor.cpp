@@ -2,9 +2,14 @@
 
 #include "rules/document_file.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -139,4 +144,103 @@ void DocumentEditor::insertFromMimeData(const QMimeData* source)
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void DocumentEditor::setLinePainter(const QObject* owner, LinePainter painter)
+{
+    painterOwner_ = owner;
+    linePainter_ = std::move(painter);
+    viewport()->update();
+}
+
+// Qt's own drawing of the lines, with each line offered to the line painter
+// first. The rest is as Qt does it: the same selections, cursor and clip.
+void DocumentEditor::paintEvent(QPaintEvent* event)
+{
+    if (!painterOwner_ || !linePainter_ || (!placeholderText().isEmpty() && document()->isEmpty())) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    QPointF offset(contentOffset());
+    QRect exposed = event->rect();
+    const QRect viewportRect = viewport()->rect();
+    const bool editable = !isReadOnly();
+    const qreal maximumWidth = document()->documentLayout()->documentSize().width();
+    painter.setBrushOrigin(offset);
+    // The right margin stays clear of full-width selections.
+    const int maxX = int(offset.x() + qMax(qreal(viewportRect.width()), maximumWidth)
+                         - document()->documentMargin() + cursorWidth());
+    exposed.setRight(qMin(exposed.right(), maxX));
+    painter.setClipRect(exposed);
+
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    painter.setPen(context.palette.text().color());
+
+    QTextBlock block = firstVisibleBlock();
+    while (block.isValid()) {
+        const QRectF r = blockBoundingRect(block).translated(offset);
+        QTextLayout* layout = block.layout();
+        if (!block.isVisible()) {
+            offset.ry() += r.height();
+            block = block.next();
+            continue;
+        }
+        if (r.bottom() >= exposed.top() && r.top() <= exposed.bottom()) {
+            const QBrush background = block.blockFormat().background();
+            if (background != Qt::NoBrush) {
+                QRectF contents = r;
+                contents.setWidth(qMax(r.width(), maximumWidth));
+                painter.save();
+                painter.setBrushOrigin(contents.topLeft());
+                painter.fillRect(contents, background);
+                painter.restore();
+            }
+            QList<QTextLayout::FormatRange> selections;
+            const int blockStart = block.position();
+            const int blockLength = block.length();
+            for (const QAbstractTextDocumentLayout::Selection& range : context.selections) {
+                const int from = range.cursor.selectionStart() - blockStart;
+                const int to = range.cursor.selectionEnd() - blockStart;
+                if (from < blockLength && to > 0 && to > from) {
+                    selections.append({from, to - from, range.format});
+                } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection)
+                           && block.contains(range.cursor.position())) {
+                    const QTextLine line = layout->lineForTextPosition(range.cursor.position() - blockStart);
+                    QTextLayout::FormatRange whole{line.textStart(), line.textLength(), range.format};
+                    if (whole.start + whole.length == blockLength - 1)
+                        ++whole.length;  // the line break too
+                    selections.append(whole);
+                }
+            }
+            const bool drawCursor = (editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard))
+                && context.cursorPosition >= blockStart && context.cursorPosition < blockStart + blockLength;
+            bool drawCursorAsBlock = drawCursor && overwriteMode();
+            if (drawCursorAsBlock) {
+                if (context.cursorPosition == blockStart + blockLength - 1) {
+                    drawCursorAsBlock = false;
+                } else {
+                    QTextLayout::FormatRange under{context.cursorPosition - blockStart, 1, {}};
+                    under.format.setForeground(palette().base());
+                    under.format.setBackground(palette().text());
+                    selections.append(under);
+                }
+            }
+            if (!linePainter_(&painter, block, offset, selections, exposed))
+                layout->draw(&painter, offset, selections, exposed);
+            if ((drawCursor && !drawCursorAsBlock)
+                || (editable && context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty())) {
+                int at = context.cursorPosition;
+                at = at < -1 ? layout->preeditAreaPosition() - (at + 2) : at - blockStart;
+                layout->drawCursor(&painter, offset, at, cursorWidth());
+            }
+        }
+        offset.ry() += r.height();
+        if (offset.y() > viewportRect.height())
+            break;
+        block = block.next();
+    }
+    if (backgroundVisible() && !block.isValid() && offset.y() <= exposed.bottom()
+        && (centerOnScroll() || verticalScrollBar()->maximum() == verticalScrollBar()->minimum()))
+        painter.fillRect(QRect(QPoint(exposed.left(), int(offset.y())), exposed.bottomRight()), palette().window());
 }

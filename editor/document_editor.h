@@ -1,8 +1,11 @@
 #pragma once
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QTextLayout>
 
+#include <functional>
 #include <utility>
 
 // The editor pane: plain text, no wrapping, and a hard limit on the length of
@@ -29,11 +32,24 @@ public:
     // Room at the editor's left for a feature's widget (line numbers).
     void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
 
+    // Draws a line in the editor's place, for a feature that shows more than
+    // the plain text (colours of its own): given the painter, the line, the
+    // point its layout is drawn from, what the editor draws over the text
+    // (selections, marks, the overwrite cursor) and the clip. Returns false
+    // to leave the line to the editor. The painter is used while `owner`
+    // lives; without one the editor draws all.
+    using LinePainter = std::function<bool(QPainter*, const QTextBlock&, const QPointF&,
+                                           const QList<QTextLayout::FormatRange>&, const QRect&)>;
+    void setLinePainter(const QObject* owner, LinePainter painter);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
     QList<std::pair<const QObject*, QList<QTextEdit::ExtraSelection>>> marks_;
+    QPointer<const QObject> painterOwner_;
+    LinePainter linePainter_;
 };

@@ -170,6 +170,21 @@ public:
     bool isEmpty() const { return open_.empty(); }
     const HtmlToken& innermost() const { return open_.back().startTag; }
 
+    QList<std::pair<HtmlToken, unsigned>> saved() const
+    {
+        QList<std::pair<HtmlToken, unsigned>> open;
+        open.reserve(qsizetype(open_.size()));
+        for (const Open& element : open_)
+            open.append({element.startTag, element.flags});
+        return open;
+    }
+    void restore(const QList<std::pair<HtmlToken, unsigned>>& open)
+    {
+        open_.clear();
+        for (const auto& [startTag, flags] : open)
+            open_.push_back({startTag, flags});
+    }
+
 private:
     void start(const HtmlToken& token)
     {
@@ -218,19 +233,58 @@ private:
 
 } // namespace
 
-QString endTagToComplete(QStringView text, int at)
+namespace {
+
+// Whether reading may be taken up again after `token`: it is whole, and
+// neither opens nor is the content of SCRIPT or STYLE.
+bool resumableAfter(QStringView text, const HtmlToken& token)
+{
+    if (!token.closed || token.kind == HtmlTokenKind::RawText || token.kind == HtmlTokenKind::Text)
+        return false;
+    if (token.kind != HtmlTokenKind::StartTag)
+        return true;
+    const QStringView name = htmlTagName(text, token);
+    return name.compare(u"script", Qt::CaseInsensitive) != 0 && name.compare(u"style", Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+QString endTagToComplete(QStringView text, int at, HtmlReadingPoint* from)
 {
     const QStringView before = text.left(at);
     OpenElements open(before);
-    HtmlTokenizer tokenizer(before);
-    HtmlToken token;
     HtmlToken last;
+    int start = 0;
+    if (from && from->read_ && from->position_ <= at) {
+        open.restore(from->open_);
+        last = from->last_;
+        start = from->position_;
+    }
+    // The point stays before the line of `at`, where typing goes on.
+    const int pointLimit = int(before.lastIndexOf(u'\n')) + 1;
+    HtmlTokenizer tokenizer(before, start);
+    HtmlToken token;
     HtmlToken rawOpener;  // the start tag before the last token
+    bool pointSaved = true;  // what is open at the point is in it
     while (tokenizer.next(&token)) {
+        const bool resumable = from && token.end() <= pointLimit && resumableAfter(before, token);
+        if (!pointSaved && !resumable
+            && (token.kind == HtmlTokenKind::StartTag || token.kind == HtmlTokenKind::EndTag)) {
+            from->open_ = open.saved();
+            pointSaved = true;
+        }
         open.read(token);
         rawOpener = last;
         last = token;
+        if (resumable) {
+            from->position_ = token.end();
+            from->last_ = token;
+            from->read_ = true;
+            pointSaved = false;
+        }
     }
+    if (!pointSaved)
+        from->open_ = open.saved();
     // Inside SCRIPT or STYLE only their own end tag counts.
     if (last.kind == HtmlTokenKind::RawText)
         return htmlTagName(before, rawOpener).toString();

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <utility>
+
 #include "rules/html_tokens.h"
 
 // Which elements are open, read from the start of a document: start tags
@@ -15,7 +17,27 @@
 // nothing is open there, or when `at` is inside a comment, a tag (its
 // attribute values too) or a declaration; inside SCRIPT or STYLE only their
 // own end tag.
-QString endTagToComplete(QStringView text, int at);
+//
+// `from`, when given, is a point before the line of `at` where an earlier
+// call on the same text can take up reading again: each call moves it on,
+// and the next one goes on from there instead of the start. It holds while
+// the text before from->position() stays as it was; forget() it otherwise.
+class HtmlReadingPoint;
+QString endTagToComplete(QStringView text, int at, HtmlReadingPoint* from = nullptr);
+
+class HtmlReadingPoint
+{
+public:
+    int position() const { return position_; }
+    void forget() { *this = HtmlReadingPoint(); }
+
+private:
+    friend QString endTagToComplete(QStringView text, int at, HtmlReadingPoint* from);
+    int position_ = 0;
+    QList<std::pair<HtmlToken, unsigned>> open_;  // start tags and their element's rules
+    HtmlToken last_;  // the last token before position_
+    bool read_ = false;
+};
 
 // A start tag and the end tag that closed it.
 struct HtmlElementPair {

@@ -81,6 +81,41 @@ private slots:
         QCOMPARE(Form1->editor()->textCursor().position(), 8);
     }
 
+    // Completions one after another read on from the last one; an edit
+    // above, a line taken away, an undo or new text start the reading anew.
+    void typingOnElsewhere()
+    {
+        setEditor(QStringLiteral("<DIV>\n<B>\n<I>\nx[]"));
+        DocumentEditor* editor = Form1->editor();
+        // Keys as typed, Return for each line break.
+        const auto type = [editor](const QString& keys) {
+            const QStringList lines = keys.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(editor, Qt::Key_Return);
+                QTest::keyClicks(editor, lines[i]);
+            }
+        };
+        type(QStringLiteral("</\n</"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<DIV>\n<B>\n<I>\nx</I>\n</B>"));
+        QTextCursor top(editor->document());
+        top.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+        top.removeSelectedText();  // "<DIV>" goes
+        editor->moveCursor(QTextCursor::End);
+        type(QStringLiteral("\n</"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<B>\n<I>\nx</I>\n</B>\n</"));
+        editor->undoChange();  // the "</" typed
+        editor->undoChange();  // the line break
+        editor->undoChange();  // "<DIV>" back
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<DIV>\n<B>\n<I>\nx</I>\n</B>"));
+        editor->moveCursor(QTextCursor::End);
+        type(QStringLiteral("\n</"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<DIV>\n<B>\n<I>\nx</I>\n</B>\n</DIV>"));
+        setEditor(QStringLiteral("<P>\n<A>\n<I>\n[]"));
+        QTest::keyClicks(editor, QStringLiteral("</"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("<P>\n<A>\n<I>\n</I>"));
+    }
+
     // A "/" over a selection, or one not after "<", is only typed.
     void onlyAfterLessThan()
     {

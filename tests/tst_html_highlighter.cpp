@@ -11,7 +11,9 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -30,22 +32,17 @@ char letterOf(HtmlKind kind)
 }
 
 // The colours a document shows, one letter per character and a '\n' between
-// lines, read from the lines' layouts as they will be drawn.
-QString shownKinds(const QTextDocument* document, const HtmlHighlighter* highlighter)
+// lines, read from the runs the lines are drawn with.
+QString shownKinds(const QTextDocument* document)
 {
     QString shown;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         if (block != document->begin())
             shown += QLatin1Char('\n');
         QString line(block.length() - 1, QLatin1Char('.'));
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            char letter = '?';
-            for (int kind = 0; kind < HtmlKindCount; ++kind) {
-                if (range.format == highlighter->kindFormat(HtmlKind(kind)))
-                    letter = KindLetters[kind];
-            }
-            for (int i = range.start; i < range.start + range.length; ++i)
-                line[i] = QLatin1Char(letter);
+        for (const HtmlRun& run : HtmlHighlighter::shownRuns(block)) {
+            for (int i = run.start; i < run.start + run.length; ++i)
+                line[i] = QLatin1Char(letterOf(run.kind));
         }
         shown += line;
     }
@@ -220,42 +217,42 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, kinds);
-        QPlainTextEdit editor;
-        auto* highlighter = new HtmlHighlighter(&editor);
+        DocumentEditor editor;
+        new HtmlHighlighter(&editor);
         editor.setPlainText(text);
-        QCOMPARE(shownKinds(editor.document(), highlighter), kinds);
+        QCOMPARE(shownKinds(editor.document()), kinds);
     }
 
     // Opening "<!--" colours every line below until something closes it;
     // typing "-->" gives the lines after it their colours back.
     void commentFollowsTyping()
     {
-        QPlainTextEdit editor;
-        auto* highlighter = new HtmlHighlighter(&editor);
+        DocumentEditor editor;
+        new HtmlHighlighter(&editor);
         editor.setPlainText(QStringLiteral("<p>one</p>\n<p>two</p>\n<p>three</p>\n<p>four</p>"));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("ttt...tttt\nttt...tttt\nttt.....tttt\nttt....tttt"));
 
         editor.moveCursor(QTextCursor::Start);
         QTest::keyClicks(&editor, QStringLiteral("<!--"));
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("cccccccccccccc\ncccccccccc\ncccccccccccc\nccccccccccc"));
 
         editor.moveCursor(QTextCursor::Down);
         editor.moveCursor(QTextCursor::EndOfLine);
         QTest::keyClicks(&editor, QStringLiteral("-->"));
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("cccccccccccccc\nccccccccccccc\nttt.....tttt\nttt....tttt"));
 
         // Taking a character of "-->" away opens the comment again.
         QTest::keyClick(&editor, Qt::Key_Backspace);
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("cccccccccccccc\ncccccccccccc\ncccccccccccc\nccccccccccc"));
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor.toPlainText().section(QLatin1Char('\n'), 1, 1), QStringLiteral("<p>two</p>-->"));
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("cccccccccccccc\nccccccccccccc\nttt.....tttt\nttt....tttt"));
 
         // Without its opening, "-->" is text and every line has its colours.
@@ -263,7 +260,7 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(&editor, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(&editor, Qt::Key_Delete);
-        QCOMPARE(shownKinds(editor.document(), highlighter),
+        QCOMPARE(shownKinds(editor.document()),
                  QStringLiteral("ttt...tttt\nttt...tttt...\nttt.....tttt\nttt....tttt"));
     }
 
@@ -271,7 +268,7 @@ private Q_SLOTS:
     // what is drawn after each key is the line as it now stands.
     void typedLineLaidOutAnew()
     {
-        QPlainTextEdit editor;
+        DocumentEditor editor;
         new HtmlHighlighter(&editor);
         editor.setPlainText(QStringLiteral("<p>one</p>\n<p>日本語</p>\nthree"));
         editor.show();
@@ -297,8 +294,8 @@ private Q_SLOTS:
     // a fresh scan of the final text.
     void largeChangesColouredInPasses()
     {
-        QPlainTextEdit editor;
-        auto* highlighter = new HtmlHighlighter(&editor);
+        DocumentEditor editor;
+        new HtmlHighlighter(&editor);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         const int lines = 3 * HtmlHighlighter::LinesPerPass + 10;
@@ -308,14 +305,14 @@ private Q_SLOTS:
         editor.setPlainText(text.join(QLatin1Char('\n')));
         const QTextDocument* document = editor.document();
         auto shownLine = [&](int line) {
-            return shownKinds(document, highlighter).section(QLatin1Char('\n'), line, line);
+            return shownKinds(document).section(QLatin1Char('\n'), line, line);
         };
         auto scannedLine = [&](int line) {
             return scannedKinds(editor.toPlainText()).section(QLatin1Char('\n'), line, line);
         };
         QCOMPARE(shownLine(0), scannedLine(0));
         QCOMPARE(shownLine(HtmlHighlighter::LinesPerPass - 1), scannedLine(HtmlHighlighter::LinesPerPass - 1));
-        QTRY_COMPARE(shownKinds(document, highlighter), scannedKinds(editor.toPlainText()));
+        QTRY_COMPARE(shownKinds(document), scannedKinds(editor.toPlainText()));
 
         // A comment opened at the top: the lines near it turn at once.
         editor.moveCursor(QTextCursor::Start);
@@ -331,7 +328,7 @@ private Q_SLOTS:
         // And a large insertion in the middle of it all.
         QTextCursor inside(editor.document()->findBlockByNumber(lines / 4));
         inside.insertText(text.mid(0, 2 * HtmlHighlighter::LinesPerPass).join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        QTRY_COMPARE(shownKinds(document, highlighter), scannedKinds(editor.toPlainText()));
+        QTRY_COMPARE(shownKinds(document), scannedKinds(editor.toPlainText()));
     }
 
     // Every colour reads on the editor's background, light or dark, and a
@@ -346,7 +343,7 @@ private Q_SLOTS:
     void coloursFollowPalette()
     {
         QFETCH(bool, dark);
-        QPlainTextEdit editor;
+        DocumentEditor editor;
         auto* highlighter = new HtmlHighlighter(&editor);
         editor.setPlainText(QStringLiteral("<a href=x>"));
         const QColor before = highlighter->kindFormat(HtmlKind::Tag).foreground().color();
@@ -360,11 +357,111 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), base.name())
                                     .arg(contrast(colour, base))));
         }
-        const QList<QTextLayout::FormatRange> formats = editor.document()->begin().layout()->formats();
-        QVERIFY(!formats.isEmpty());
-        QCOMPARE(formats.first().format.foreground().color(),
-                 highlighter->kindFormat(HtmlKind::Tag).foreground().color());
+        // What is drawn: "<a" in the tag colour of the new palette.
+        DocumentEditor plain;
+        plain.setPlainText(QStringLiteral("<a"));
+        palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind::Tag).foreground().color());
+        plain.setPalette(palette);
+        editor.resize(400, 80);
+        plain.resize(editor.size());
+        const QImage shown = editor.viewport()->grab().toImage();
+        const QImage tag = plain.viewport()->grab().toImage();
+        const int tagWidth = qCeil(editor.document()->begin().layout()->lineAt(0).cursorToX(2));
+        QCOMPARE(shown.copy(0, 0, tagWidth + 4, shown.height()), tag.copy(0, 0, tagWidth + 4, tag.height()));
         QCOMPARE(before != highlighter->kindFormat(HtmlKind::Tag).foreground().color(), dark);
+    }
+
+    // A line is drawn from its plain layout: a line of one kind shows the
+    // same pixels as plain text in that kind's colour, with a selection too,
+    // and a line of several kinds the same shapes as plain text.
+    void drawnAsPlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");  // -1: several kinds
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("tag") << QStringLiteral("<br>") << int(HtmlKind::Tag) << false;
+        QTest::newRow("comment with Japanese") << QStringLiteral("<!-- 日本語のメモ -->") << int(HtmlKind::Comment)
+                                             << false;
+        QTest::newRow("selected declaration") << QStringLiteral("<!DOCTYPE html>") << int(HtmlKind::Declaration)
+                                              << true;
+        QTest::newRow("several kinds")
+            << QStringLiteral("<A href=\"a.html\">リンク</A>&amp;x") << -1 << false;
+        QTest::newRow("several kinds, selected")
+            << QStringLiteral("<A href=\"a.html\">リンク</A>&amp;x") << -1 << true;
+    }
+
+    void drawnAsPlainText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(bool, selected);
+        DocumentEditor coloured;
+        auto* highlighter = new HtmlHighlighter(&coloured);
+        DocumentEditor plain;
+        QPalette palette = plain.palette();
+        if (kind >= 0)
+            palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind(kind)).foreground().color());
+        plain.setPalette(palette);
+        for (DocumentEditor* editor : {&coloured, &plain}) {
+            editor->resize(400, 80);
+            editor->setPlainText(text);
+            if (selected)
+                editor->selectAll();
+        }
+        const QImage shown = coloured.viewport()->grab().toImage();
+        const QImage expected = plain.viewport()->grab().toImage();
+        if (kind >= 0 || selected) {
+            QCOMPARE(shown, expected);
+            return;
+        }
+        // Ink where plain text has ink, and several colours of it.
+        const QRgb background = expected.pixel(expected.width() - 1, expected.height() - 1);
+        QSet<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                QCOMPARE(shown.pixel(x, y) == background, expected.pixel(x, y) == background);
+                colours.insert(shown.pixel(x, y));
+            }
+        }
+        for (HtmlKind inked : {HtmlKind::Tag, HtmlKind::AttributeName, HtmlKind::AttributeValue,
+                               HtmlKind::CharacterReference}) {
+            const QColor colour = highlighter->kindFormat(inked).foreground().color();
+            QVERIFY2(std::any_of(colours.begin(), colours.end(), [&](QRgb pixel) {
+                         return qAbs(qRed(pixel) - colour.red()) + qAbs(qGreen(pixel) - colour.green())
+                             + qAbs(qBlue(pixel) - colour.blue()) < 40;
+                     }),
+                     qPrintable(colour.name()));
+        }
+    }
+
+    // Lines whose colours change without their text, below a comment opened
+    // above them, are drawn anew on the screen.
+    void recolouredLinesRedrawn()
+    {
+        DocumentEditor editor;
+        auto* highlighter = new HtmlHighlighter(&editor);
+        editor.resize(400, 120);
+        editor.setPlainText(QStringLiteral("x\n<p>one</p>\n<b>two</b>"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        DocumentEditor plain;
+        QPalette palette = plain.palette();
+        palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind::Comment).foreground().color());
+        plain.setPalette(palette);
+        plain.resize(editor.size());
+        plain.setPlainText(QStringLiteral("<!--x\n<p>one</p>\n<b>two</b>"));
+        const QImage comment = plain.viewport()->grab().toImage();
+        const QRect lines = editor.cursorRect(QTextCursor(editor.document()->lastBlock()))
+                                .united(editor.cursorRect(QTextCursor(editor.document()->begin().next())));
+        const QRect band(0, lines.top(), editor.viewport()->width(), lines.height());
+        auto onScreen = [&] {
+            const QImage window = editor.screen()->grabWindow(editor.winId()).toImage();
+            return window.copy(band.translated(editor.viewport()->mapTo(&editor, QPoint(0, 0))));
+        };
+        QVERIFY(onScreen() != comment.copy(band));
+        editor.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&editor, QStringLiteral("<!--"));
+        QTRY_COMPARE(onScreen(), comment.copy(band));
     }
 
     // Colouring is display only: loading, inserting from the palette, a
@@ -407,7 +504,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             seen << observe("start");
             if (highlighted)
-                seen << shownKinds(editor->document(), highlighter).section(QLatin1Char('\n'), 0, 3);
+                seen << shownKinds(editor->document()).section(QLatin1Char('\n'), 0, 3);
 
             Form1->openDocument(second);
             QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "support/modal.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -27,6 +28,14 @@ QString caretShown()
         return text.insert(cursor.position(), QLatin1Char('|'));
     text.insert(cursor.selectionEnd(), QLatin1Char(']'));
     return text.insert(cursor.selectionStart(), QLatin1Char('['));
+}
+
+// Waits until the marks are back after an edit.
+void waitForPause()
+{
+    const auto* pause = Form1->findChild<QTimer*>(QStringLiteral("MatchingTagPause"));
+    QVERIFY(pause);
+    QTRY_VERIFY(!pause->isActive());
 }
 
 } // namespace
@@ -74,20 +83,34 @@ private slots:
         QFETCH(QStringList, marked);
         setEditor(QStringLiteral("x[]"));  // a caret move from elsewhere
         setEditor(text);
+        waitForPause();
         QCOMPARE(marks(), marked);
     }
 
-    // The marks follow edits and go when the caret leaves the name.
+    // The marks follow edits and caret moves, and go when the caret leaves
+    // the name.
     void marksFollow()
     {
         setEditor(QStringLiteral("<B>x</B>[]"));
+        waitForPause();
         QTest::keyClick(Form1->editor(), Qt::Key_Left);
         QTest::keyClick(Form1->editor(), Qt::Key_Left);
         QCOMPARE(marks(), (QStringList{"<B>", "</B>"}));
-        QTest::keyClicks(Form1->editor(), QStringLiteral("I"));
-        QCOMPARE(marks(), QStringList());  // "</IB>" closes nothing
+        QTest::keyClick(Form1->editor(), Qt::Key_Right);
+        QCOMPARE(marks(), (QStringList{"<B>", "</B>"}));  // no edit: at once
         QTest::keyClick(Form1->editor(), Qt::Key_Home);
         QCOMPARE(marks(), QStringList());
+        QTest::keyClick(Form1->editor(), Qt::Key_End);
+        QTest::keyClick(Form1->editor(), Qt::Key_Left);
+        QCOMPARE(marks(), (QStringList{"<B>", "</B>"}));
+        QTest::keyClicks(Form1->editor(), QStringLiteral("I"));
+        QCOMPARE(marks(), QStringList());  // gone with the edit
+        waitForPause();
+        QCOMPARE(marks(), QStringList());  // "</BI>" closes nothing
+        QTest::keyClick(Form1->editor(), Qt::Key_Backspace);
+        QCOMPARE(marks(), QStringList());
+        waitForPause();
+        QCOMPARE(marks(), (QStringList{"<B>", "</B>"}));  // back once typing pauses
     }
 
     void jump_data()

@@ -15,6 +15,10 @@ EndTagCompletion::EndTagCompletion(DocumentEditor* editor)
 {
     setObjectName(QStringLiteral("EndTagCompletion"));
     editor->installEventFilter(this);
+    connect(editor->document(), &QTextDocument::contentsChange, this, [this](int from) {
+        if (from < read_.position())
+            read_.forget();
+    });
 }
 
 namespace {
@@ -54,7 +58,7 @@ bool EndTagCompletion::eventFilter(QObject* watched, QEvent* event)
 
 void EndTagCompletion::completeAt(int slash)
 {
-    const QString name = endTagToComplete(editor_->document()->toPlainText(), slash - 1);
+    const QString name = endTagToComplete(editor_->document()->toPlainText(), slash - 1, &read_);
     const QString completion = name + QLatin1Char('>');
     if (name.isEmpty() || !editor_->fits(int(completion.size())))
         return;

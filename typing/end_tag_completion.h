@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/html_elements.h"
+
 #include <QObject>
 
 class DocumentEditor;
@@ -21,4 +23,8 @@ private:
 
     DocumentEditor* editor_;
     bool passing_ = false;  // the key is on its way to the editor
+    // Where the last completion's reading of the text can be taken up, so
+    // that typing on in one place reads only what is new; forgotten when
+    // the text before it changes.
+    HtmlReadingPoint read_;
 };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Milliseconds without an edit after which the marks come back.
+constexpr int PauseAfterEdit = 250;
+
 bool endsName(QChar c)
 {
     return c.isSpace() || c == u'/' || c == u'>' || c == u'<';
@@ -53,11 +56,27 @@ QTextEdit::ExtraSelection markOf(QTextDocument* document, const HtmlToken& tag, 
 } // namespace
 
 MatchingTag::MatchingTag(EditorArea* area)
-    : QObject(area), editor_(area->editor())
+    : QObject(area), editor_(area->editor()), pause_(new QTimer(this))
 {
     setObjectName(QStringLiteral("MatchingTag"));
-    connect(editor_->document(), &QTextDocument::contentsChange, this, [this] { stale_ = true; });
-    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, &MatchingTag::markAtCaret);
+    pause_->setObjectName(QStringLiteral("MatchingTagPause"));
+    pause_->setSingleShot(true);
+    pause_->setInterval(PauseAfterEdit);
+    connect(pause_, &QTimer::timeout, this, &MatchingTag::markAtCaret);
+    connect(editor_->document(), &QTextDocument::contentsChange, this, [this] {
+        stale_ = true;
+        pause_->start();
+        if (marked_) {
+            marked_ = false;
+            editor_->setMarks(this, {});
+        }
+    });
+    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (pause_->isActive())
+            pause_->start();
+        else
+            markAtCaret();
+    });
     connect(area->addCommand(QStringLiteral("MatchingTagAction"), QStringLiteral("対応するタグへ移動"),
                              QKeySequence(Qt::CTRL | Qt::Key_M)),
             &QAction::triggered, this, &MatchingTag::jump);

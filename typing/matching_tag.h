@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include "rules/html_elements.h"
 
@@ -11,7 +12,9 @@ class EditorArea;
 // tag's name, "MatchingTagAction" (Ctrl+M) jumps to the partner's "<",
 // "SelectElementAction" (Ctrl+Shift+M) selects the whole element. The
 // pairs are read from the whole text when first needed after a change, and
-// only when the caret stands in what looks like a tag name.
+// only when the caret stands in what looks like a tag name. After an edit
+// the marks go at once and come back once typing pauses: reading the whole
+// text on every key would make each key cost more the longer the document.
 class MatchingTag : public QObject
 {
     Q_OBJECT
@@ -31,4 +34,5 @@ private:
     QList<int> byEndTag_;           // indexes into pairs_, by end tag
     bool stale_ = true;
     bool marked_ = false;
+    QTimer* pause_;  // runs from an edit until typing pauses
 };

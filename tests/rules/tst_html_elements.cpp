@@ -11,6 +11,8 @@ class HtmlElementsTest : public QObject
 private slots:
     void endTag_data();
     void endTag();
+    void resumed_data();
+    void resumed();
     void pairs_data();
     void pairs();
     void largeDocument();
@@ -83,6 +85,42 @@ void HtmlElementsTest::endTag()
     QFETCH(QString, name);
     const QString text = before + QStringLiteral("</") + after;
     QCOMPARE(endTagToComplete(text, int(before.size())), name);
+}
+
+// Taken up again from an earlier call's point: at every position of a
+// text, going forward and back, and after an edit behind the point, the same
+// names as a reading from the start.
+void HtmlElementsTest::resumed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lists, tables, implied ends")
+        << "<HTML>\n<BODY>\n<UL><LI>a\n<LI>b<B>x</B>\n</UL><P>c\n<TABLE><TR><TD>d<TD>e\n</TABLE>\n<DIV><P>f";
+    QTest::newRow("comments, declarations, values across lines")
+        << "<!DOCTYPE html>\n<B><!-- <I>\n --></B>\n<A HREF=\"x\ny\">z\n</A><I>\n<!x>\n<?p?>w";
+    QTest::newRow("SCRIPT and STYLE")
+        << "<B>\n<SCRIPT>\nif (a<b) { '</B>' }\n</SCRIPT>\n<I><style>\np{}\n</STYLE>\nx</I>\n<script>";
+    QTest::newRow("unclosed at the end") << "<DIV>\n<B>x\n<A HREF=\"y";
+}
+
+void HtmlElementsTest::resumed()
+{
+    QFETCH(QString, text);
+    HtmlReadingPoint point;
+    QStringList fresh, taken;
+    for (int at = 0; at <= text.size(); ++at) {
+        fresh << endTagToComplete(text, at);
+        taken << endTagToComplete(text, at, &point);
+        QVERIFY(point.position() <= at);
+    }
+    QCOMPARE(taken, fresh);
+    for (int at = int(text.size()); at >= 0; --at)
+        QCOMPARE(endTagToComplete(text, at, &point), fresh[at]);
+    // An edit behind the point: forgotten, then read anew.
+    QString edited = text;
+    edited.insert(0, QStringLiteral("<EM>\n"));
+    point.forget();
+    for (int at = 0; at <= edited.size(); ++at)
+        QCOMPARE(endTagToComplete(edited, at, &point), endTagToComplete(edited, at));
 }
 
 void HtmlElementsTest::pairs_data()
