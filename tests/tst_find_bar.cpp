@@ -93,12 +93,12 @@ void search(const QString& options, const QString& pattern, bool replacing = fal
 // (from 1), 0 when none does.
 int firstWronglyColouredLine(const QTextDocument* document)
 {
-    QPlainTextEdit fresh;
+    DocumentEditor fresh;
     fresh.setPlainText(document->toPlainText());
     (new HtmlHighlighter(&fresh))->rehighlight();  // all at once
     QTextBlock block = document->begin();
     for (QTextBlock expected = fresh.document()->begin(); expected.isValid(); expected = expected.next()) {
-        if (!block.isValid() || block.layout()->formats() != expected.layout()->formats())
+        if (!block.isValid() || HtmlHighlighter::shownRuns(block) != HtmlHighlighter::shownRuns(expected))
             return expected.blockNumber() + 1;
         block = block.next();
     }
