@@ -59,9 +59,9 @@ const QList<PreviewDocument::Request>& PreviewBrowser::requests() const
     return page ? page->requests() : none;
 }
 
-bool PreviewBrowser::isLayingOut() const
+void PreviewBrowser::holdLayout()
 {
-    return slices_->isActive();
+    slices_->stop();
 }
 
 void PreviewBrowser::showPage(PreviewDocument* page)
@@ -80,6 +80,7 @@ void PreviewBrowser::showPage(PreviewDocument* page)
         delete before;
     laidOutTo_ = 0;
     laidOutSize_ = page->pageSize();
+    whole_ = false;
     slices_->start();
 }
 
@@ -104,6 +105,7 @@ void PreviewBrowser::layOutSlice()
     layout->documentSize();  // whatever the steps left, such as hidden blocks
     layout->removeEventFilter(lazyTimerStop_);
     slices_->stop();
+    whole_ = true;
     shownPage_ = true;
     setUpdatesEnabled(true);
     Q_EMIT pageLaidOut();

@@ -22,7 +22,10 @@ public:
     // showing the page before (if it has shown one), and pageLaidOut()
     // follows once the page is whole.
     void showPage(PreviewDocument* page);
-    bool isLayingOut() const;
+    bool isLayingOut() const { return !whole_; }
+    // The page being laid out is out of date: its slices wait for the next
+    // page, and meanwhile keys wait for none.
+    void holdLayout();
 
 Q_SIGNALS:
     void pageLaidOut();
@@ -34,5 +37,6 @@ private:
     QObject* lazyTimerStop_;  // keeps Qt's own layout steps, which grow to 200000 characters, away
     int laidOutTo_ = 0;       // of the page, at `laidOutSize_`
     QSizeF laidOutSize_;
+    bool whole_ = true;       // the page is laid out to its end
     bool shownPage_ = false;  // a page of ours has been drawn
 };

@@ -33,13 +33,14 @@ QList<int> findMarks(const QTextDocument& document, qsizetype count)
     return places;
 }
 
-// Runs on the builder's thread. This is safe off the UI thread in Qt 6.4
-// because setHtml only parses and fills the document: nothing here makes
-// its layout or asks a font for metrics (a QFont is a value, and Qt guards
-// the application font and the font database with locks), and a BODY
-// background is read into a QImage, as Qt does for images off the GUI
-// thread. The layout is left to the UI thread on purpose: QTextEdit's
-// setDocument sets the page size, which drops every block's layout.
+// Runs on the builder's thread; safe there in Qt 6.4 because setHtml only
+// parses and fills the document. Nothing here makes its layout or asks a
+// font for metrics (a QFont is a value, and Qt guards the application font
+// and the font database with locks); style sheets are read through the
+// page's own loadResource, and a BODY background becomes a QImage, as Qt
+// does for images off the GUI thread. Laying out here would be wasted:
+// QTextEdit::setDocument sets the page size, which drops every block's
+// layout, so the view lays the page out on its own thread.
 std::shared_ptr<PreviewBuild> buildPage(const PreviewSource& source, const std::atomic<int>& latest,
                                         QThread* target)
 {

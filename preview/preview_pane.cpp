@@ -141,6 +141,8 @@ void PreviewPane::documentChanged()
     ++revision_;
     if (builder_)
         builder_->setLatestRevision(revision_);
+    if (view_ && view_->isLayingOut())
+        view_->holdLayout();  // the next page takes its place
     if (isShown())
         pending_->start();
 }

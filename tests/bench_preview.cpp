@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -176,7 +177,8 @@ private Q_SLOTS:
             const SteadyRun shown = typeSteadily(Form1->editor(), seconds, &typed);
             // The preview shows the text as typed to the end.
             const QString last = typed.right(16) + start;
-            caughtUp << untilTrue([pane, &last] { return pane->view()->toPlainText().contains(last); });
+            caughtUp << untilTrue([pane] { return pane->isCurrent(); });
+            QVERIFY(pane->view()->toPlainText().contains(last));
             shownLongest << shown.longest();
             shownMedian << shown.medianKey();
             keys = int(shown.late.size());
@@ -215,6 +217,9 @@ private Q_SLOTS:
               hm / bm, median(caughtUp));
     }
 
+    // One refresh of the largest document's preview, from its start to the
+    // page laid out in the view, and the longest the event loop waited
+    // meanwhile, beside a bare QTextBrowser's setHtml and layout.
     void refresh()
     {
         const QString text = largeDocument();
@@ -224,27 +229,46 @@ private Q_SLOTS:
         Form1->editor()->setPlainText(text);
         auto* pane = Form1->findChild<PreviewPane*>();
         pane->setShown(true);
-        QCoreApplication::processEvents();
+        QVERIFY(untilTrue([pane] { return pane->isCurrent(); }) >= 0);
 
         QTextBrowser bare;
         bare.resize(pane->view()->size());
         bare.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bare));
 
-        QList<double> ours, plain;
-        for (int round = 0; round < 5; ++round) {
-            ours << timed([pane] { pane->refresh(); });
-            plain << timed([&bare, &text] {
-                bare.setHtml(text);
-                bare.document()->size();
-            });
+        // The longest gap between two turns of the event loop.
+        QElapsedTimer clock;
+        double lastTurn = 0, longestWait = 0;
+        QTimer turns;
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.setInterval(1);
+        connect(&turns, &QTimer::timeout, this, [&] {
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            longestWait = qMax(longestWait, now - lastTurn);
+            lastTurn = now;
+        });
+        QList<double> ours, waits, plain;
+        for (int round = 0; round < Rounds; ++round) {
+            QSignalSpy shown(pane, &PreviewPane::pageShown);
+            clock.start();
+            lastTurn = longestWait = 0;
+            turns.start();
+            pane->refresh();
+            QVERIFY(shown.wait(10000));
+            ours << double(clock.nsecsElapsed()) / 1e6;
+            turns.stop();
+            waits << longestWait;
+            clock.start();
+            bare.setHtml(text);
+            bare.document()->size();
+            plain << double(clock.nsecsElapsed()) / 1e6;
             QCoreApplication::processEvents();
         }
-        const double o = median(ours), b = median(plain);
-        qInfo("one refresh of the %d-character page, processor time, median of 5: preview "
-              "%.0f ms, bare "
-              "QTextBrowser setHtml and layout %.0f ms; ratio %.2f",
-              int(text.size()), o, b, o / b);
+        const double o = median(ours), w = median(waits), b = median(plain);
+        qInfo("one refresh of the %d-character page, wall time, median of %d: preview %.0f ms until "
+              "laid out, the event loop waiting %.1f ms at most meanwhile; bare QTextBrowser setHtml "
+              "and layout %.0f ms, all of it waiting; refresh/bare %.2f, longest wait/bare %.3f",
+              int(text.size()), Rounds, o, w, b, o / b, w / b);
     }
 };
 

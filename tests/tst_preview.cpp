@@ -11,6 +11,7 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -277,6 +278,28 @@ private Q_SLOTS:
         QTRY_VERIFY(pane()->isCurrent());
         QCOMPARE(pages.texts.size(), 1);
         QCOMPARE(pages.texts.constFirst().trimmed(), QStringLiteral("third"));
+    }
+
+    // A long page is laid out a slice at a time; a change meanwhile stops
+    // it for the page of the new text.
+    void outdatedLayoutGivesWay()
+    {
+        showWindow();
+        QString page;
+        for (int i = 0; i < 3000; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        setEditor(QStringLiteral("[]") + page);
+        ShownPages pages;
+        pane()->setShown(true);
+        QDeadlineTimer deadline(10000);
+        while (!preview()->isLayingOut() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(preview()->isLayingOut());
+        QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed</P>"));
+        QTRY_VERIFY(pane()->isCurrent());
+        QCOMPARE(pages.texts.size(), 1);
+        QVERIFY(pages.texts.constFirst().startsWith(QStringLiteral("typed")));
+        QVERIFY(pages.texts.constFirst().contains(QStringLiteral("paragraph 2999")));
     }
 
     // An update leaves the reader where they were in the page, while the
