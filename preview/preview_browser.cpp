@@ -10,7 +10,7 @@
 namespace {
 
 // Time for one slice of layout: a key waits at most this long for it.
-constexpr int SliceMs = 8;
+constexpr int SliceMs = 5;
 // Characters laid out in one step of a slice; a step ends at Qt's next
 // check point (every 2000 pixels down), so it may go further.
 constexpr int StepCharacters = 2000;
@@ -77,7 +77,7 @@ void PreviewBrowser::showPage(PreviewDocument* page)
     page->documentLayout()->installEventFilter(lazyTimerStop_);
     setDocument(page);
     if (ours)
-        delete before;
+        before->deleteLater();  // a large page takes a few milliseconds to go: not in this event
     laidOutTo_ = 0;
     laidOutSize_ = page->pageSize();
     whole_ = false;
