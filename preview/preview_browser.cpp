@@ -9,7 +9,7 @@
 
 namespace {
 
-// Time for one slice of layout: a key waits at most this long for it.
+// Time for one slice of layout, which a key may wait for (a step more at most).
 constexpr int SliceMs = 5;
 // Characters laid out in one step of a slice; a step ends at Qt's next
 // check point (every 2000 pixels down), so it may go further.
