@@ -152,6 +152,7 @@ private Q_SLOTS:
         const int seconds = steadySeconds();
         Form1->resize(1000, 700);
         Form1->show();
+        Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         auto* pane = Form1->findChild<PreviewPane*>();
 
