@@ -124,7 +124,9 @@ private Q_SLOTS:
             Form1->activateWindow();
             pane->setShown(true);
             caretToMiddle(Form1->editor());
-            QCoreApplication::processEvents();
+            // The page catches up first: the processor time counts every
+            // thread, the page's own too.
+            QVERIFY(untilTrue([pane] { return pane->isCurrent(); }) >= 0);
             shown << timed([] { typeBurst(Form1->editor()); });
             // Hiding also drops the update still waiting.
             pane->setShown(false);
