@@ -4,7 +4,7 @@
 #include "editor/document_editor.h"
 #include "editor/editor_area.h"
 #include "preview/preview_browser.h"
-#include "rules/preview_page.h"
+#include "preview/preview_builder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,9 +50,6 @@ PreviewPane::PreviewPane(EditorArea* area)
     note_->setContentsMargins(4, 2, 4, 2);
     note_->hide();
     layout->addWidget(note_);
-    view_ = new PreviewBrowser(side_);
-    view_->setObjectName(QStringLiteral("Preview"));
-    layout->addWidget(view_, 1);
     area->addSidePane(side_);
     connect(area, &EditorArea::sidePaneShown, this, [this](QWidget* pane, bool shown) {
         if (pane == side_ && !shown)
@@ -88,10 +85,23 @@ PreviewPane::PreviewPane(EditorArea* area)
             &PreviewPane::documentChanged);
     // A new path moves the base of relative names.
     connect(document_, &Document::pathChanged, this, &PreviewPane::documentChanged);
-    connect(view_, &QTextBrowser::anchorClicked, this, &PreviewPane::followLink);
     connect(area->editor(), &QPlainTextEdit::cursorPositionChanged, this, &PreviewPane::caretMoved);
+}
+
+void PreviewPane::makeView()
+{
+    if (view_)
+        return;
+    view_ = new PreviewBrowser(side_);
+    view_->setObjectName(QStringLiteral("Preview"));
+    static_cast<QVBoxLayout*>(side_->layout())->addWidget(view_, 1);
+    connect(view_, &QTextBrowser::anchorClicked, this, &PreviewPane::followLink);
+    connect(view_, &PreviewBrowser::pageLaidOut, this, &PreviewPane::pageLaidOut);
     keepFraction(view_->verticalScrollBar(), &downAt_);
     keepFraction(view_->horizontalScrollBar(), &acrossAt_);
+    builder_ = new PreviewBuilder(this);
+    builder_->setLatestRevision(revision_);
+    connect(builder_, &PreviewBuilder::built, this, &PreviewPane::takePage);
 }
 
 bool PreviewPane::isShown() const
@@ -110,19 +120,29 @@ void PreviewPane::setShown(bool shown)
         area_->showSidePane(side_, false);
         return;
     }
+    makeView();
     // The area gives the view its width now: a page laid out at another
-    // width would be laid out again, a slice per event, while the user types.
+    // width would be laid out again.
     area_->showSidePane(side_, true);
-    if (stale_)
+    if (startedRevision_ != revision_)
         refresh();
-    else
+    else if (isCurrent())
         showCaretPlace();  // the caret may have moved while the pane was hidden
+}
+
+bool PreviewPane::isCurrent() const
+{
+    return view_ && shownRevision_ == revision_ && !view_->isLayingOut();
 }
 
 void PreviewPane::documentChanged()
 {
-    // Per keystroke: only a flag and a timer, whatever the document's size.
-    stale_ = true;
+    // Per keystroke: a counter, a store and a timer, whatever the document's size.
+    ++revision_;
+    if (builder_)
+        builder_->setLatestRevision(revision_);
+    if (view_ && view_->isLayingOut())
+        view_->holdLayout();  // the next page takes its place
     if (isShown())
         pending_->start();
 }
@@ -158,54 +178,42 @@ void PreviewPane::keepFraction(QScrollBar* bar, double* at)
 void PreviewPane::refresh()
 {
     pending_->stop();
-    stale_ = false;
-    QString text = document_->plainText();
-    PreviewPage page = previewPage(text);
-    textLength_ = text.size();
-    text.clear();
-    note_->setVisible(page.hasFrameset);
-    marks_ = std::move(page.marks);
-    const QUrl base = baseUrl();
-    view_->clearRequests();
-    QTextDocument* shown = view_->document();
+    makeView();
+    if (builder_->isBusy()) {
+        again_ = true;
+        return;
+    }
+    again_ = false;
+    startedRevision_ = revision_;
+    builder_->build({document_->plainText(), baseUrl(), view_->font(), revision_});
+}
 
+void PreviewPane::takePage(const std::shared_ptr<PreviewBuild>& page)
+{
+    if (again_ && isShown())
+        refresh();
+    // Overtaken by a change: the refresh that follows it shows that text.
+    if (page->revision != revision_ || !page->document)
+        return;
+    shownRevision_ = page->revision;
+    note_->setVisible(page->hasFrameset);
+    marks_ = std::move(page->marks);
+    markPlaces_ = std::move(page->markPlaces);
+    textLength_ = page->textLength;
+    // The reader's place is set again once the page is whole.
     refreshing_ = holding_ = true;
-    shown->setBaseUrl(base);  // style sheets are read while parsing
-    view_->setHtml(page.html);
-    shown->setBaseUrl(base);  // pictures while laying out
-    shown->size();            // lays out the whole page now, not while scrolling
+    view_->showPage(page->document.release());
+}
+
+void PreviewPane::pageLaidOut()
+{
     refreshing_ = false;
     setFraction(view_->verticalScrollBar(), downAt_);
     setFraction(view_->horizontalScrollBar(), acrossAt_);
     holding_ = false;
-    findMarks();
     // What is being typed stays in view.
     showCaretPlace();
-}
-
-void PreviewPane::findMarks()
-{
-    markPlaces_.fill(-1, marks_.size());
-    const QTextDocument* shown = view_->document();
-    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isAnchor())
-                continue;
-            for (const QString& name : format.anchorNames()) {
-                if (!name.startsWith(PreviewMarkPrefix))
-                    continue;
-                const int index = QStringView(name).mid(PreviewMarkPrefix.size()).toInt();
-                if (index >= 0 && index < markPlaces_.size())
-                    markPlaces_[index] = it.fragment().position();
-            }
-        }
-    }
-    // A mark the page dropped stands for the nearest one before it.
-    for (qsizetype i = 1; i < markPlaces_.size(); ++i) {
-        if (markPlaces_.at(i) < 0)
-            markPlaces_[i] = markPlaces_.at(i - 1);
-    }
+    Q_EMIT pageShown();
 }
 
 int PreviewPane::caretPlace() const
@@ -229,7 +237,7 @@ void PreviewPane::caretMoved()
 {
     // While the text is being changed the marks are behind; the refresh
     // that follows the change shows the caret's place.
-    if (!isShown() || stale_)
+    if (!isShown() || !isCurrent())
         return;
     const int place = caretPlace();
     if (place >= 0 && view_->document()->findBlock(place).blockNumber() != followedBlock_)

@@ -11,6 +11,7 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -43,6 +44,16 @@ PreviewBrowser* preview()
     return control<PreviewBrowser>(QStringLiteral("Preview"));
 }
 
+// The pages the pane showed, as plain text, in order.
+struct ShownPages {
+    QStringList texts;
+    ShownPages()
+    {
+        QObject::connect(pane(), &PreviewPane::pageShown, pane(),
+                         [this] { texts << preview()->toPlainText(); });
+    }
+};
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -70,7 +81,7 @@ struct FakeBrowser {
 
 bool wasAsked(const QString& host)
 {
-    for (const PreviewBrowser::Request& request : preview()->requests()) {
+    for (const PreviewDocument::Request& request : preview()->requests()) {
         if (request.url.host() == host)
             return true;
     }
@@ -79,7 +90,7 @@ bool wasAsked(const QString& host)
 
 bool wasServed(const QUrl& url)
 {
-    for (const PreviewBrowser::Request& request : preview()->requests()) {
+    for (const PreviewDocument::Request& request : preview()->requests()) {
         if (request.url == url)
             return request.served;
     }
@@ -110,14 +121,24 @@ private Q_SLOTS:
         QDir::setCurrent(startFolder);
     }
 
-    // The pane sits beside the editor, hidden; its commands are window
-    // commands and a status bar button, never menu items.
+    // The pane sits beside the editor, hidden, its view made when it is
+    // first shown; its commands are window commands and a status bar
+    // button, never menu items.
     void placeAndCommands()
     {
         auto* splitter = control<QSplitter>(QStringLiteral("SidePaneSplitter"));
         QCOMPARE(splitter->widget(0), static_cast<QWidget*>(Form1->editor()));
-        QVERIFY(splitter->isAncestorOf(preview()));
-        QVERIFY(!preview()->isVisibleTo(Form1));
+        QVERIFY(!Form1->findChild<QTextBrowser*>());
+        QVERIFY(!pane()->view());
+        pane()->setShown(true);
+        PreviewBrowser* view = preview();
+        QVERIFY(splitter->isAncestorOf(view));
+        QVERIFY(view->isVisibleTo(Form1));
+        pane()->setShown(false);
+        QVERIFY(!view->isVisibleTo(Form1));
+        pane()->setShown(true);
+        QCOMPARE(Form1->findChildren<QTextBrowser*>(), QList<QTextBrowser*>{view});
+        pane()->setShown(false);
 
         auto* toggle = control<QAction>(QStringLiteral("PreviewToggle"));
         auto* open = control<QAction>(QStringLiteral("OpenInBrowser"));
@@ -144,6 +165,7 @@ private Q_SLOTS:
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
         QVERIFY(preview()->isVisible());
         QVERIFY(button->isChecked());
+        QTRY_VERIFY(pane()->isCurrent());
         // The page was laid out at the pane's real width, not again later
         // (a second layout of a large page runs while the user types).
         const qreal laidOut = preview()->document()->textWidth();
@@ -202,13 +224,82 @@ private Q_SLOTS:
     {
         setEditor(QStringLiteral("<P>first[]</P>"));
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("first")));
         pane()->setShown(false);
         setEditor(QStringLiteral("<P>second[]</P>"));
         QVERIFY(!pane()->findChild<QTimer*>(QStringLiteral("PreviewTimer"))->isActive());
+        QCoreApplication::processEvents();
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("first")));
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         QVERIFY(preview()->toPlainText().contains(QStringLiteral("second")));
+    }
+
+    // Typing on while pages are made: whatever pages come between, none is
+    // older than the one before it, and the last shows the text as typed.
+    void latestTextAfterBurst()
+    {
+        showWindow();
+        setEditor(QStringLiteral("<P>[]</P>"));
+        pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
+        ShownPages pages;
+        const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            QTest::keyClick(Form1->editor(), typed.at(i).toLatin1());
+            // As when the quiet time runs out between two keys.
+            if (i % 5 == 4)
+                pane()->refresh();
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(pane()->isCurrent());
+        QVERIFY(!pages.texts.isEmpty());
+        QCOMPARE(pages.texts.constLast().trimmed(), typed);
+        qsizetype before = 0;
+        for (const QString& text : pages.texts) {
+            QVERIFY2(typed.startsWith(text.trimmed()) && text.trimmed().size() >= before, qPrintable(text));
+            before = text.trimmed().size();
+        }
+    }
+
+    // A page whose text changed while it was made is never shown.
+    void overtakenPageIsDropped()
+    {
+        setEditor(QStringLiteral("<P>first[]</P>"));
+        pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
+        ShownPages pages;
+        setEditor(QStringLiteral("<P>second[]</P>"));
+        pane()->refresh();
+        // Before the page for "second" can come back.
+        setEditor(QStringLiteral("<P>third[]</P>"));
+        QVERIFY(!pane()->isCurrent());
+        QTRY_VERIFY(pane()->isCurrent());
+        QCOMPARE(pages.texts.size(), 1);
+        QCOMPARE(pages.texts.constFirst().trimmed(), QStringLiteral("third"));
+    }
+
+    // A long page is laid out a slice at a time; a change meanwhile stops
+    // it for the page of the new text.
+    void outdatedLayoutGivesWay()
+    {
+        showWindow();
+        QString page;
+        for (int i = 0; i < 3000; ++i)
+            page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
+        setEditor(QStringLiteral("[]") + page);
+        ShownPages pages;
+        pane()->setShown(true);
+        QDeadlineTimer deadline(10000);
+        while (!preview()->isLayingOut() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(preview()->isLayingOut());
+        QTest::keyClicks(Form1->editor(), QStringLiteral("<P>typed</P>"));
+        QTRY_VERIFY(pane()->isCurrent());
+        QCOMPARE(pages.texts.size(), 1);
+        QVERIFY(pages.texts.constFirst().startsWith(QStringLiteral("typed")));
+        QVERIFY(pages.texts.constFirst().contains(QStringLiteral("paragraph 2999")));
     }
 
     // An update leaves the reader where they were in the page, while the
@@ -221,6 +312,7 @@ private Q_SLOTS:
             page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
         setEditor(QStringLiteral("[]") + page);
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         QScrollBar* bar = preview()->verticalScrollBar();
         QVERIFY(bar->maximum() > 1000);
         QCoreApplication::processEvents();  // the pane takes its final size
@@ -228,7 +320,8 @@ private Q_SLOTS:
 
         // Twice the page: the same fraction is now a different position.
         setEditor(QStringLiteral("[]") + page + page);
-        QTRY_VERIFY(preview()->toPlainText().count(QStringLiteral("paragraph 299")) == 2);
+        QTRY_VERIFY(pane()->isCurrent());
+        QCOMPARE(preview()->toPlainText().count(QStringLiteral("paragraph 299")), 2);
         QVERIFY(bar->maximum() > 2000);
         QVERIFY2(qAbs(double(bar->value()) / bar->maximum() - 0.6) < 0.01,
                  qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
@@ -301,11 +394,11 @@ private Q_SLOTS:
         QVERIFY(Form1->openDocument(path).ok());
         showWindow();
         pane()->setShown(true);
-        // Pictures are fetched when drawn.
-        QTRY_VERIFY(wasAsked(QStringLiteral("127.0.0.1")));
-        const QList<PreviewBrowser::Request> asked = preview()->requests();
+        // Style sheets are fetched while the page is made, pictures when drawn.
+        QTRY_VERIFY(wasAsked(QStringLiteral("127.0.0.1")) && wasAsked(QStringLiteral("server")));
+        const QList<PreviewDocument::Request> asked = preview()->requests();
         QStringList hosts;
-        for (const PreviewBrowser::Request& request : asked) {
+        for (const PreviewDocument::Request& request : asked) {
             QVERIFY2(!request.served, qPrintable(request.url.toString()));
             hosts << request.url.host();
         }
@@ -325,6 +418,7 @@ private Q_SLOTS:
         FakeBrowser browser;
         browser.install();
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
+        QTRY_VERIFY(pane()->isCurrent());
         QTextCursor found = preview()->document()->find(QStringLiteral("next page"));
         QVERIFY(!found.isNull());
         found.setPosition(found.selectionStart() + 2);
@@ -475,6 +569,7 @@ private Q_SLOTS:
         QFETCH(QColor, colour);
         setEditor(body + html + QStringLiteral("[]"));
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         QTextCursor found = preview()->document()->find(QStringLiteral("x"));
         QVERIFY(!found.isNull());
         QCOMPARE(found.charFormat().foreground().color(), colour);
@@ -486,6 +581,7 @@ private Q_SLOTS:
     {
         setEditor(QStringLiteral("<BODY bgcolor=FFFF00><TABLE><TR><TD bgcolor=\"0f0\">x</TD></TR></TABLE>[]"));
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         const QTextDocument* shown = preview()->document();
         QCOMPARE(shown->rootFrame()->frameFormat().background().color(), QColor(0xFF, 0xFF, 0));
         QTextCursor found = shown->find(QStringLiteral("x"));
@@ -500,13 +596,16 @@ private Q_SLOTS:
         auto* note = control<QLabel>(QStringLiteral("PreviewNote"));
         setEditor(QStringLiteral("<HTML><BODY><P>no frames[]</P></BODY></HTML>"));
         pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
         QVERIFY(!note->isVisibleTo(Form1));
         setEditor(QStringLiteral("<HTML><FRAMESET cols=\"50%,*\"><FRAME src=\"a.html\"></FRAMESET>[]"));
         pane()->refresh();
+        QTRY_VERIFY(pane()->isCurrent());
         QVERIFY(note->isVisibleTo(Form1));
         QCOMPARE(note->text(), QStringLiteral("フレームはブラウザで表示されます (Shift+F12)"));
         setEditor(QStringLiteral("<!-- <FRAMESET> --><P>[]</P>"));
         pane()->refresh();
+        QTRY_VERIFY(pane()->isCurrent());
         QVERIFY(!note->isVisibleTo(Form1));
     }
 
@@ -523,7 +622,7 @@ private Q_SLOTS:
         setEditor(QStringLiteral("[]") + page + QStringLiteral("</BODY></HTML>"));
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
         QVERIFY(pane()->isShown());
-        QCoreApplication::processEvents();  // the pane takes its final size
+        QTRY_VERIFY(pane()->isCurrent());
         const auto inView = [](const QString& text) {
             const QTextCursor found = preview()->document()->find(text);
             if (found.isNull())
@@ -572,7 +671,7 @@ private Q_SLOTS:
             page += QStringLiteral("<P>paragraph %1</P>\n").arg(i);
         setEditor(QStringLiteral("[]") + page);
         QTest::keyClick(Form1->editor(), Qt::Key_F12);
-        QCoreApplication::processEvents();  // the pane takes its final size
+        QTRY_VERIFY(pane()->isCurrent());
         for (int i = 0; i < 1001; ++i)
             QTest::keyClick(Form1->editor(), Qt::Key_Down);
         QTest::keyClick(Form1->editor(), Qt::Key_End);
