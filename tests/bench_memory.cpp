@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -195,18 +196,52 @@ int main(int argc, char** argv)
     const double minutes = arguments.isEmpty() ? 10 : arguments.value(0).toDouble();
     std::printf("typing for %g minutes, page of 100000 characters\n", minutes);
     std::fflush(stdout);
+    const QStringList modes = {QStringLiteral("pelto"), QStringLiteral("pelto-undo-cleared"), QStringLiteral("bare"),
+                               QStringLiteral("bare-undo-cleared")};
     QList<QProcess*> runs;
-    for (const char* mode : {"pelto", "pelto-undo-cleared", "bare", "bare-undo-cleared"}) {
+    for (const QString& mode : modes) {
         auto* run = new QProcess(&app);
-        run->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        run->start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("-mode"), QLatin1String(mode), QString::number(minutes)});
+        run->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run->start(QCoreApplication::applicationFilePath(), {QStringLiteral("-mode"), mode, QString::number(minutes)});
         runs << run;
     }
+    // Each line as it comes; the peaks kept by run and minute.
+    QMap<QString, QMap<int, qint64>> peaks;
+    const QRegularExpression line(QStringLiteral("^(\\S+) minute (\\d+): VmHWM (\\d+) kB"));
+    const auto take = [&](QProcess* run) {
+        while (run->canReadLine()) {
+            const QString text = QString::fromLocal8Bit(run->readLine()).trimmed();
+            std::printf("%s\n", qPrintable(text));
+            std::fflush(stdout);
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                peaks[match.captured(1)][match.captured(2).toInt()] = match.captured(3).toLongLong();
+        }
+    };
     int failed = 0;
+    for (bool running = true; running;) {
+        running = false;
+        for (QProcess* run : std::as_const(runs)) {
+            if (run->state() != QProcess::NotRunning) {
+                running = true;
+                run->waitForReadyRead(100);
+            }
+            take(run);
+        }
+    }
     for (QProcess* run : std::as_const(runs)) {
-        run->waitForFinished(-1);
+        take(run);
         failed += run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0;
     }
+    const int last = int(minutes);
+    std::printf("\npeak resident size (VmHWM), MB     minute 1  minute 5  minute %d  growth after minute 1\n", last);
+    for (const QString& mode : modes) {
+        const QMap<int, qint64>& at = peaks[mode];
+        std::printf("%-34s %8.1f  %8.1f  %8.1f  %+8.1f\n", qPrintable(mode), at.value(1) / 1024.0,
+                    at.value(5) / 1024.0, at.value(last) / 1024.0, (at.value(last) - at.value(1)) / 1024.0);
+    }
+    if (peaks[QStringLiteral("bare")].value(last) > 0)
+        std::printf("pelto / bare at minute %d: %.2f\n", last,
+                    double(peaks[QStringLiteral("pelto")].value(last)) / peaks[QStringLiteral("bare")].value(last));
     return failed ? 1 : 0;
 }
