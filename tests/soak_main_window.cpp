@@ -517,6 +517,7 @@ private:
     Rng rng_;
     QList<Tab> tabs_;
     QStringList history_;
+    QStringList stepNotes_;  // of the step running
     QString logFolder_;
     QFile log_;
     int insertionsChecked_ = 0;
@@ -562,6 +563,7 @@ void SoakTest::cleanupTestCase()
 void SoakTest::note(const QString& step, const QString& typed)
 {
     history_ << step;
+    stepNotes_ << step;
     if (history_.size() > 30)
         history_.removeFirst();
     if (log_.isOpen()) {
@@ -927,8 +929,15 @@ QString SoakTest::searchFolder()
         note(QStringLiteral("folder search: stop"));
         clickButton(stop);
     }
-    if (!QTest::qWaitFor(finished, 10000))
-        return QStringLiteral("the folder search did not end");
+    // Half a million hits (a "." in a page at the limit) take a while to
+    // list; the user stops such a search, and it must stop at once.
+    if (!QTest::qWaitFor(finished, 5000)) {
+        note(QStringLiteral("folder search: stop, as it goes on"));
+        clickButton(stop);
+        if (!finished())
+            return QStringLiteral("the folder search did not stop");
+        ++counts_[QStringLiteral("long folder searches stopped")];
+    }
     auto* results = part<QTreeWidget>(pane, "SearchFilesResults");
     const QString documentFile = QFileInfo(documentPath_).canonicalFilePath();
     if (chance(rng_, 0.5)) {
@@ -1544,6 +1553,8 @@ void SoakTest::soak()
     const QString shortDocument = QStringLiteral("<HTML>\n<BODY>\n短い文書\n</BODY>\n</HTML>\n");
     QElapsedTimer clock;
     clock.start();
+    qint64 slowest = -1;
+    QString slowestStep;
     for (int step = 1; step <= steps; ++step) {
         autopilot.newStep();
         logState(step);
@@ -1553,8 +1564,16 @@ void SoakTest::soak()
             replaceDocument(shortDocument);
         }
         const Kind kind = Kind(kinds(rng_));
+        const qint64 started = clock.elapsed();
+        stepNotes_.clear();
         QString fault = runStep(kind);
         QCoreApplication::processEvents();
+        // The slowest step is named at the end: a step that held the window
+        // for seconds is a freeze, though no check fails.
+        if (clock.elapsed() - started > slowest) {
+            slowest = clock.elapsed() - started;
+            slowestStep = QStringLiteral("step %1 (%2)").arg(step).arg(stepNotes_.join(QStringLiteral("; ")).left(200));
+        }
         if (fault.isEmpty())
             fault = checkAfterStep();
         if (!fault.isEmpty()) {
@@ -1574,6 +1593,7 @@ void SoakTest::soak()
     qInfo("%d steps in %lld ms; %d insertions undone and redone, %d saves read back; %s; answered: %s",
           steps, clock.elapsed(), insertionsChecked_, savesChecked_, qPrintable(checked.join(QStringLiteral(", "))),
           qPrintable(dialogs.join(QStringLiteral(", "))));
+    qInfo("slowest: %lld ms, %s", slowest, qPrintable(slowestStep));
 }
 
 int main(int argc, char** argv)
