@@ -1,16 +1,23 @@
 // A long seeded run over the real main window: palette buttons on every tab,
 // option and colour boxes, fields, lists, selections, typing (Japanese too),
-// undo, paste, saving and every dialog answered as a user might. After each
-// step the document must be within its limit, the clipboard untouched and no
-// dialog left open; each palette insertion must replace just the selection
-// and go away again with one undo.
+// undo, paste, saving and every dialog answered as a user might; and every
+// feature beside the editor, by its keys and buttons: the find bar, go to
+// line, the folder search, the check pane, "</" completion, the tag jumps,
+// the command palette and the text tools, the preview, reopen and convert,
+// the change bar and the recovery bar. After each step the document must be
+// within its limit, the clipboard untouched and no dialog left open; each
+// palette insertion must replace just the selection and go away again with
+// one undo, and so must a replace-all, a text tool or a conversion's
+// references; a save reads back as the text; no pane shows what it found
+// for an older text.
 //
 //   PELTO_SOAK_STEPS  steps to run (20000)
 //   PELTO_SOAK_SEED   the seed; printed at the start, so a failing run repeats
 //   PELTO_SOAK_LOG    a folder for a replay log that survives a crash: steps.log
-//                     gets a line per step as it starts (what it does, typed
-//                     text with its code points, caret, selection, wrap width,
-//                     lines in view), document.txt the text before the step
+//                     gets a line per step as it starts (caret, selection,
+//                     wrap width, lines in view) and one per action before it
+//                     runs (what it does, typed text with its code points),
+//                     document.txt the text before the step
 #include "app/Unit1.h"
 #include "editor/document_editor.h"
 #include "rules/document_file.h"
