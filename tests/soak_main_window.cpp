@@ -39,6 +39,7 @@
 #include "preview/preview_pane.h"
 #include "rules/preview_page.h"
 #include "rules/recovery_copy.h"
+#include "rules/text_search.h"
 #include "safeguards/recovery.h"
 #include "status/status_bar.h"
 
@@ -54,6 +55,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -514,6 +516,9 @@ private:
     // The preview against the page made from the text as it is now, once it
     // has caught up.
     QString checkPreview();
+    // The find bar's count, once it has caught up, against a count in the
+    // text as it is now.
+    QString checkFindCount();
     QString checkAfterStep();
     // `typed`: text typed in this step, logged with its code points too.
     void note(const QString& step, const QString& typed = QString());
@@ -534,6 +539,7 @@ private:
     QString paneFault_;       // found while a pane's result came in
     QMap<QString, int> counts_;  // of what the feature steps checked, printed at the end
     quint64 previewChecked_ = 0;  // the revisions of text and page last compared
+    size_t findCountChecked_ = 0;  // the text, pattern and count last compared
     Autopilot* autopilot_ = nullptr;
 };
 
@@ -627,6 +633,8 @@ QString SoakTest::checkAfterStep()
         return QStringLiteral("%1 left open").arg(popup->objectName());
     if (Form1->editor()->isReadOnly())
         return QStringLiteral("the document was left read-only");
+    if (QString fault = checkFindCount(); !fault.isEmpty())
+        return fault;
     return checkPreview();
 }
 
@@ -1195,6 +1203,33 @@ QString SoakTest::checkPreview()
         return QStringLiteral("the preview shows a page of %1 characters, the text as it is makes %2")
             .arg(pane->view()->toPlainText().size()).arg(expected.toPlainText().size());
     ++counts_[QStringLiteral("previews compared")];
+    return {};
+}
+
+QString SoakTest::checkFindCount()
+{
+    auto* bar = Form1->findChild<QWidget*>(QStringLiteral("FindBar"));
+    if (!bar->isVisible() || part<QCheckBox>(bar, "FindInSelection")->isChecked()
+        || bar->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)->isActive())
+        return {};
+    const QString shown = part<QLabel>(bar, "FindCount")->text();
+    if (shown.isEmpty() || part<QLabel>(bar, "FindStatus")->text() == searchTooSlowText())
+        return {};
+    const QString text = documentText();
+    const QString pattern = part<QLineEdit>(bar, "FindText")->text();
+    const SearchOptions options{part<QCheckBox>(bar, "FindCase")->isChecked(), part<QCheckBox>(bar, "FindWord")->isChecked(),
+                                part<QCheckBox>(bar, "FindRegex")->isChecked()};
+    const size_t state = qHashMulti(0, text, pattern, options.caseSensitive, options.wholeWord, options.regex, shown);
+    if (state == findCountChecked_)
+        return {};
+    findCountChecked_ = state;
+    SearchOutcome outcome = SearchOutcome::Done;
+    const qsizetype count = SearchPattern(pattern, options).all(text, 0, text.size(), &outcome, 1000).size();
+    if (outcome == SearchOutcome::TooSlow)
+        return {};
+    if (shown != QStringLiteral("%1 件").arg(count))
+        return QStringLiteral("the find bar says \"%1\" of \"%2\", the text as it is has %3").arg(shown, pattern).arg(count);
+    ++counts_[QStringLiteral("find counts compared")];
     return {};
 }
 
