@@ -27,6 +27,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 
 // A page of 100000 characters: paragraphs, a table, a list, Japanese.
@@ -165,8 +167,11 @@ int runChild(const QString& mode, double minutes)
         const int minute = int(clock.elapsed() / 60000);
         if (minute > reported) {
             reported = minute;
-            std::printf("%s minute %d: VmHWM %lld kB, VmRSS %lld kB, undo steps %d, rounds %d\n", qPrintable(mode),
-                        minute, statusValue("VmHWM"), statusValue("VmRSS"),
+            // The kernel's own peak besides: the figures in /proc may lag a little.
+            rusage usage {};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("%s minute %d: VmHWM %lld kB, VmRSS %lld kB, ru_maxrss %ld kB, undo steps %d, rounds %d\n",
+                        qPrintable(mode), minute, statusValue("VmHWM"), statusValue("VmRSS"), usage.ru_maxrss,
                         editor->document()->availableUndoSteps(), round + 1);
             std::fflush(stdout);
         }
