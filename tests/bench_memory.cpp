@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     }
     // Each line as it comes; the peaks kept by run and minute.
     QMap<QString, QMap<int, qint64>> peaks;
-    const QRegularExpression line(QStringLiteral("^(\\S+) minute (\\d+): VmHWM (\\d+) kB"));
+    const QRegularExpression line(QStringLiteral("^(\\S+) minute (\\d+): .* ru_maxrss (\\d+) kB"));
     const auto take = [&](QProcess* run) {
         while (run->canReadLine()) {
             const QString text = QString::fromLocal8Bit(run->readLine()).trimmed();
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         failed += run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0;
     }
     const int last = int(minutes);
-    std::printf("\npeak resident size (VmHWM), MB     minute 1  minute 5  minute %d  growth after minute 1\n", last);
+    std::printf("\npeak resident size (ru_maxrss), MB minute 1  minute 5  minute %d  growth after minute 1\n", last);
     for (const QString& mode : modes) {
         const QMap<int, qint64>& at = peaks[mode];
         std::printf("%-34s %8.1f  %8.1f  %8.1f  %+8.1f\n", qPrintable(mode), at.value(1) / 1024.0,
