@@ -117,7 +117,11 @@ void DocumentEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    const bool addsText = isReturn || event->key() == Qt::Key_Tab || insertsText(typed);
+    // Ctrl and Ctrl+Shift are commands, whatever text the event carries, as
+    // the editor itself reads them (Ctrl+Alt may be AltGr, which types).
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool command = modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool addsText = !command && (isReturn || event->key() == Qt::Key_Tab || insertsText(typed));
     if (addsText && !isReadOnly() && !fits(isReturn ? 1 : int(typed.size()))) {
         QApplication::beep();
         event->accept();

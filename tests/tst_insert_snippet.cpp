@@ -232,6 +232,42 @@ private Q_SLOTS:
         QCOMPARE(editorText(), almost);
     }
 
+    // Keys with Ctrl type nothing, whatever text the event carries (synthetic
+    // input gives Ctrl+Y the text "y"): at the limit redo and select-all
+    // still work.
+    void controlKeysAtLimit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    void controlKeysAtLimit()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        const QString full(MaxDocumentLength, QLatin1Char('a'));
+        setText(full);
+        selectRange(0, 0);
+        QTest::keyClick(Form1->editor(), Qt::Key_Delete);
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength - 1);
+        QTest::keyClick(Form1->editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+        QTest::keyClick(Form1->editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength - 1);
+        QTest::keyClick(Form1->editor(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Form1->editor()->textCursor().selectedText().size(), MaxDocumentLength - 1);
+        // Nor do they type past the limit.
+        setText(full);
+        selectRange(0, 0);
+        for (const Qt::Key typing : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_X})
+            QTest::keyClick(Form1->editor(), typing, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Form1->editor()->length(), MaxDocumentLength);
+    }
+
     // Typing right after an insertion is a step of its own: one undo takes
     // back the typing, the next the insertion, and redo brings both back.
     void typingAfterInsertionUndoesSeparately_data()
