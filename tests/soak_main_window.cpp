@@ -1190,7 +1190,9 @@ QString SoakTest::togglePreview()
 QString SoakTest::checkPreview()
 {
     auto* pane = Form1->findChild<PreviewPane*>();
-    if (!pane->isShown() || Form1->findChild<QTimer*>(QStringLiteral("PreviewTimer"))->isActive())
+    // Pages are made and laid out behind the keys: only a page the pane
+    // calls current must be the text's; settle() waits for one.
+    if (!pane->isShown() || !pane->isCurrent())
         return {};
     const QString text = Form1->document()->plainText();
     const quint64 state = (quint64(qHash(text)) << 32) ^ quint64(pane->view()->document()->revision());
@@ -1391,8 +1393,10 @@ QString SoakTest::settle()
     auto* check = Form1->findChild<QTimer*>(QStringLiteral("CheckTimer"));
     auto* rows = Form1->findChild<QTreeWidget*>(QStringLiteral("Problems"));
     auto* pane = Form1->findChild<QWidget*>(QStringLiteral("CheckPane"));
+    auto* page = Form1->findChild<PreviewPane*>();
     if (!QTest::qWaitFor([&] {
-            return !preview->isActive() && !check->isActive() && (!pane->isVisible() || rows->isEnabled());
+            return !preview->isActive() && !check->isActive() && (!pane->isVisible() || rows->isEnabled())
+                && (!page->isShown() || page->isCurrent());
         }, 20000))
         return QStringLiteral("the panes did not catch up");
     return {};
