@@ -9,7 +9,7 @@ namespace {
 const QString BacktrackLimit = QStringLiteral("(*LIMIT_MATCH=1000000)");
 
 // PCRE's limit counts the steps of one attempt at one place, and one call
-// tries every place to the end of the text: on a long line, (a|a)*b spends
+// tries every place to the end of the text: over short lines of a, (a+)+b spends
 // just under the limit at each of half a million places. So one call tries
 // the places of a stretch only: \G holds the attempt to the offset, a lazy
 // skip walks the stretch inside that one attempt (the limit then bounds the
