@@ -29,6 +29,16 @@ mkdir -p "$build_dir/logs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
+# Hostile pages too large to keep as seeds: 10000 nested DIV, 100000
+# attributes in one tag, 50000 comments, paragraphs inside 50000 open B.
+hostile_seeds() {
+  local dir=$1
+  { printf '<DIV>%.0s' $(seq 10000); printf x; printf '</DIV>%.0s' $(seq 10000); } >"$dir/nested_div.html"
+  { printf '<P'; printf ' a="1"%.0s' $(seq 100000); printf '>x</P>'; } >"$dir/many_attributes.html"
+  printf '<!-- c -->%.0s' $(seq 50000) >"$dir/many_comments.html"
+  { printf '<B>%.0s' $(seq 50000); printf '<P>x%.0s' $(seq 50000); } >"$dir/paragraphs_in_b.html"
+}
+
 failed=()
 summary=()
 for source in "$top"/fuzz/fuzz_*.cpp; do
@@ -36,6 +46,9 @@ for source in "$top"/fuzz/fuzz_*.cpp; do
   corpus="$work/$target"
   mkdir -p "$corpus" "$build_dir/artifacts/$target"
   [ -d "$top/fuzz/corpus/$target" ] && cp "$top/fuzz/corpus/$target"/* "$corpus"/
+  case $target in
+    fuzz_html_tokens | fuzz_own_checks) hostile_seeds "$corpus" ;;
+  esac
   log="$build_dir/logs/$target.log"
   echo "== $target: ${seconds}s"
   status=0
