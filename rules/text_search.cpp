@@ -198,7 +198,8 @@ TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, Se
                               qint64 budgetMs) const
 {
     const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    return next(text, from, to, outcome, subjectCheck(text), deadline);
+    return next(text, from, to, outcome, options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption,
+                deadline);
 }
 
 TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
@@ -249,7 +250,8 @@ QList<TextMatch> SearchPattern::all(QStringView text, qsizetype from, qsizetype 
         *outcome = SearchOutcome::Done;
     QList<TextMatch> matches;
     const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const QRegularExpression::MatchOptions check = subjectCheck(text);
+    const QRegularExpression::MatchOptions check =
+        options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption;
     to = qMin(to, text.size());
     while (from <= to) {
         SearchOutcome found = SearchOutcome::Done;
