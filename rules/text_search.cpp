@@ -176,14 +176,13 @@ TextMatch SearchPattern::nextRegex(QStringView text, qsizetype from, qsizetype l
             continue;
         }
         const bool wide = stretch == Stretch::Wide;
-        const qsizetype stretchLast = advance(text, from, wide ? WideStretch : NarrowStretch);
         const QRegularExpressionMatch m =
             (wide ? wide_ : narrow_).match(text, from, QRegularExpression::NormalMatch, check);
-        if (m.isValid()) {
-            // A match past `last` is still the first from `from`: the places between were tried.
-            if (m.hasMatch())
-                return matchOf(m);
-        } else {
+        // A match past `last` is still the first from `from`: the places between were tried.
+        if (m.hasMatch())
+            return matchOf(m);
+        const qsizetype stretchLast = advance(text, from, wide ? WideStretch : NarrowStretch);
+        if (!m.isValid()) {
             const TextMatch found = nextRegex(text, from, qMin(stretchLast, last),
                                               wide ? Stretch::Narrow : Stretch::OnePlace, check, deadline, tooSlow);
             if (found.length >= 0 || *tooSlow)
