@@ -128,6 +128,7 @@ public:
     QString text;  // ends inside "<B>x" with room for the keys typed
     int middle = 0;      // a text position in the middle
     int tagInMiddle = 0; // just after a tag name's end there: Left goes into it
+    QString word;        // what find next looks for
 };
 
 Page oneLine()
@@ -141,6 +142,7 @@ Page oneLine()
     page.text = QStringLiteral("<html><body>") + text + QStringLiteral("<B>x");
     page.middle = int(page.text.size() / 2);
     page.tagInMiddle = int(page.text.indexOf(QLatin1String("<span>"), page.middle) + 5);
+    page.word = QStringLiteral("span");
     return page;
 }
 
@@ -155,6 +157,7 @@ Page manyLines()
     page.text = text + QStringLiteral("<B>x");
     page.middle = int(page.text.indexOf(QLatin1Char('\n'), page.text.size() / 2) + 1);
     page.tagInMiddle = page.middle + 2;  // "<p|>" Left goes to "<|p>"
+    page.word = QStringLiteral("here");
     return page;
 }
 
@@ -214,19 +217,19 @@ void bench(const Page& page, int rounds, QPlainTextEdit* bare, QTextBrowser* bro
         // Find next right after an edit: pelto's bar reads the text again.
         QTest::keyClick(pelto, Qt::Key_F, Qt::ControlModifier);
         auto* findText = Form1->findChild<QLineEdit*>(QStringLiteral("FindText"));
-        findText->setText(QStringLiteral("span"));
+        findText->setText(page.word);
         caretTo(pelto, page.middle);
         pelto->textCursor().insertText(QStringLiteral("z"));
         clock.start();
         QTest::keyClick(findText, Qt::Key_Return);  // find next, as F3
         findNext.pelto << clock.nsecsElapsed() / 1e6;
-        if (pelto->textCursor().selectedText() != QLatin1String("span"))
+        if (pelto->textCursor().selectedText() != page.word)
             std::printf("  find next found nothing\n");
         QTest::keyClick(findText, Qt::Key_Escape);
         caretTo(bare, page.middle);
         bare->textCursor().insertText(QStringLiteral("z"));
         clock.start();
-        bare->find(QStringLiteral("span"));
+        bare->find(page.word);
         findNext.bare << clock.nsecsElapsed() / 1e6;
 
         // One refresh of the preview.
