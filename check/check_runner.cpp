@@ -4,6 +4,12 @@
 
 #include <QThread>
 
+namespace {
+
+constexpr uint CheckStackBytes = 64 * 1024 * 1024;
+
+} // namespace
+
 CheckRunner::CheckRunner(QObject* parent)
     : QObject(parent)
 {
@@ -24,6 +30,9 @@ void CheckRunner::run(const PageToCheck& page, int revision)
     if (!thread_) {
         thread_ = new QThread(this);
         thread_->setObjectName(QStringLiteral("CheckThread"));
+        // libtidy parses nested elements by recursion: room for the deepest
+        // nesting it is given (reserved, not used, until a page needs it).
+        thread_->setStackSize(CheckStackBytes);
         worker_ = new QObject;
         worker_->moveToThread(thread_);
         thread_->start(QThread::LowPriority);

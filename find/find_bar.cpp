@@ -20,8 +20,8 @@
 
 namespace {
 
-// Counting gives up after this long, so that a pattern that backtracks
-// endlessly never holds the window.
+// Searching and counting give up after this long, so that a pattern that
+// backtracks endlessly never holds the window.
 constexpr qint64 CountBudgetMs = 200;
 // Marks beyond this many in view would cost more than they show.
 constexpr int MaxMarks = 2000;
@@ -343,7 +343,7 @@ void FindBar::replaceOne()
     // The selection counts as the current match only when the search finds it there.
     TextMatch match;
     if (start >= from)
-        match = search.next(text(), start, to);
+        match = search.next(text(), start, to, nullptr, CountBudgetMs);
     if (match.length >= 0 && match.start == start && match.end() == cursor.selectionEnd()) {
         const QString replacement = expandReplacement(replaceText_->text(), match, search.options().regex);
         if (!replaceInEditor(editor_, match.start, match.end(), replacement))
@@ -359,7 +359,7 @@ void FindBar::replaceAll()
     const SearchPattern& search = pattern();
     const auto [from, to] = range();
     SearchOutcome outcome = SearchOutcome::Done;
-    QList<TextMatch> found = search.all(text(), from, to, &outcome, 0, search.options().regex);
+    QList<TextMatch> found = search.all(text(), from, to, &outcome, CountBudgetMs, search.options().regex);
     if (outcome == SearchOutcome::TooSlow) {
         say(searchTooSlowText());
         return;

@@ -1,6 +1,7 @@
 // The tokenizer and the open elements over arbitrary text: the tokens cover
 // the text without gaps, tags and attributes stay inside their tokens, only
-// the last token runs unfinished to the end, and element pairs nest.
+// the last token runs unfinished to the end, element pairs nest, and the
+// deepest nesting is found at a tag.
 #include "fuzz_support.h"
 #include "rules/html_elements.h"
 #include "rules/html_tokens.h"
@@ -45,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(b.startTag.start >= a.endTag.end() || b.endTag.end() <= a.endTag.start,
               "elements nest or follow one another", {text});
     }
+    const HtmlExtent extent = htmlExtent(text);
+    check(extent.depth == 0 || (extent.depthAt < text.size() && text[extent.depthAt] == QLatin1Char('<')),
+          "the deepest element starts at a tag", {text});
+    check(extent.attributes == 0 || text[extent.attributesAt] == QLatin1Char('<'),
+          "the tag of most attributes starts at a tag", {text});
     for (const int at : {0, int(text.size()) / 2, int(text.size())}) {
         const QString name = endTagToComplete(text, at);
         check(name.isEmpty() || text.left(at).contains(QLatin1Char('<') + name),

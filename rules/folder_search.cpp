@@ -14,6 +14,10 @@
 
 namespace {
 
+// A file's search or replacement gives up after this long, so that a pattern
+// that backtracks endlessly neither holds a search nor the window's replacing.
+constexpr qint64 FileBudgetMs = 1000;
+
 // A line longer than this shows the stretch around its match.
 constexpr int ShownLineLength = 200;
 
@@ -100,7 +104,7 @@ FileHits searchText(const QString& path, const QString& text, const FileFormat& 
     result.format = format;
     result.textHash = qHash(text);
     SearchOutcome outcome = SearchOutcome::Done;
-    const QList<TextMatch> matches = pattern.all(text, 0, text.size(), &outcome);
+    const QList<TextMatch> matches = pattern.all(text, 0, text.size(), &outcome, FileBudgetMs);
     result.tooSlow = outcome == SearchOutcome::TooSlow;
     result.hits = lineHits(text, matches);
     return result;
@@ -136,7 +140,7 @@ ReplaceOutcome replaceInFile(const FileHits& searched, const SearchPattern& patt
     }
     SearchOutcome found = SearchOutcome::Done;
     const QList<TextMatch> matches =
-        pattern.all(read.text, 0, read.text.size(), &found, 0, pattern.options().regex);
+        pattern.all(read.text, 0, read.text.size(), &found, FileBudgetMs, pattern.options().regex);
     if (found == SearchOutcome::TooSlow) {
         outcome.reason = searchTooSlowText();
         return outcome;

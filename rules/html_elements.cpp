@@ -1,5 +1,7 @@
 #include "rules/html_elements.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -148,7 +150,21 @@ const Element& elementNamed(QStringView name)
 struct Open {
     HtmlToken startTag;
     unsigned flags;
+    quint32 name;  // nameKey() of its name
+    // The nearest element at or below this one that is not plainly inline:
+    // those are never closed by implication nor stop an implied end, so a
+    // thousand open B are passed over at once.
+    int notPlain;
 };
+
+// A hash of an element name in any case; equal names give equal keys.
+quint32 nameKey(QStringView name)
+{
+    quint32 key = 2166136261u;
+    for (const QChar c : name)
+        key = (key ^ (c.unicode() < 0x80 ? QChar::toLower(c.unicode()) : c.unicode())) * 16777619u;
+    return key;
+}
 
 // The open elements as the tokens of a text pass by.
 class OpenElements
@@ -168,6 +184,7 @@ public:
     }
 
     bool isEmpty() const { return open_.empty(); }
+    int depth() const { return int(open_.size()); }
     const HtmlToken& innermost() const { return open_.back().startTag; }
 
     QList<std::pair<HtmlToken, unsigned>> saved() const
@@ -195,7 +212,17 @@ private:
             closeImplied(element.closes, element.stops);
         if (element.flags & Void || token.selfClosing || !token.closed)
             return;
-        open_.push_back({token, element.flags});
+        const quint32 name = nameKey(htmlTagName(text_, token));
+        const int below = open_.empty() ? -1 : open_.back().notPlain;
+        open_.push_back({token, element.flags, name, element.flags == Inline ? below : int(open_.size())});
+        ++named_[name];
+    }
+
+    void closeTo(size_t keep)
+    {
+        for (size_t i = keep; i < open_.size(); ++i)
+            --named_[open_[i].name];
+        open_.resize(keep);
     }
 
     // Closes the deepest open element of the kinds `closes` that no
@@ -203,24 +230,27 @@ private:
     void closeImplied(unsigned closes, unsigned stops)
     {
         size_t keep = open_.size();
-        for (size_t i = open_.size(); i-- > 0;) {
-            const unsigned flags = open_[i].flags;
+        for (int i = open_.empty() ? -1 : open_.back().notPlain; i >= 0; i = i > 0 ? open_[i - 1].notPlain : -1) {
+            const unsigned flags = open_[size_t(i)].flags;
             if (flags & closes)
-                keep = i;
+                keep = size_t(i);
             else if (flags & stops)
                 break;
         }
-        open_.resize(keep);
+        closeTo(keep);
     }
 
     void end(const HtmlToken& token)
     {
         const QStringView name = htmlTagName(text_, token);
+        // An end tag of nothing open passes without a walk down the open elements.
+        if (named_.value(nameKey(name)) == 0)
+            return;
         for (size_t i = open_.size(); i-- > 0;) {
             if (htmlTagName(text_, open_[i].startTag).compare(name, Qt::CaseInsensitive) == 0) {
                 if (pairs_ && token.closed)
                     pairs_->append({open_[i].startTag, token});
-                open_.resize(i);
+                closeTo(i);
                 return;
             }
         }
@@ -229,6 +259,7 @@ private:
     QStringView text_;
     QList<HtmlElementPair>* pairs_;
     std::vector<Open> open_;
+    QHash<quint32, int> named_;  // open elements by nameKey()
 };
 
 } // namespace
@@ -311,4 +342,27 @@ QList<HtmlElementPair> htmlElementPairs(QStringView text)
         return a.startTag.start < b.startTag.start;
     });
     return pairs;
+}
+
+HtmlExtent htmlExtent(QStringView text)
+{
+    HtmlExtent extent;
+    OpenElements open(text);
+    HtmlTokenizer tokenizer(text);
+    HtmlToken token;
+    while (tokenizer.next(&token)) {
+        open.read(token);
+        if (open.depth() > extent.depth) {
+            extent.depth = open.depth();
+            extent.depthAt = token.start;
+        }
+        if (token.kind == HtmlTokenKind::StartTag) {
+            const int attributes = int(htmlAttributes(text, token).size());
+            if (attributes > extent.attributes) {
+                extent.attributes = attributes;
+                extent.attributesAt = token.start;
+            }
+        }
+    }
+    return extent;
 }

@@ -39,6 +39,16 @@ private:
     bool read_ = false;
 };
 
+// How deep elements nest and how many attributes one tag holds, at most,
+// with the offset of the start tag where each is first reached.
+struct HtmlExtent {
+    int depth = 0;
+    int depthAt = 0;
+    int attributes = 0;
+    int attributesAt = 0;
+};
+HtmlExtent htmlExtent(QStringView text);
+
 // A start tag and the end tag that closed it.
 struct HtmlElementPair {
     HtmlToken startTag;

@@ -1,14 +1,31 @@
 #include "rules/text_search.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 
 namespace {
 
 // A bound on backtracking, so that a pattern such as (a+)+$ gives up instead
-// of holding the window for minutes; about 50 ms of work.
+// of holding the window for minutes: a few milliseconds of work compiled
+// (about 150 ms where PCRE cannot compile).
 const QString BacktrackLimit = QStringLiteral("(*LIMIT_MATCH=1000000)");
+
+// PCRE's limit counts the steps of one attempt at one place, and one call
+// tries every place to the end of the text: over short lines of a, (a+)+b spends
+// just under the limit at each of half a million places. So one call tries
+// the places of a stretch only: \G holds the attempt to the offset, a lazy
+// skip walks the stretch inside that one attempt (the limit then bounds the
+// whole stretch), and \K starts the match where the pattern itself does.
+// A stretch that needs more than the limit is tried again in shorter ones,
+// down to one place at a time: only a place that alone needs more gives up.
+constexpr int WideStretch = 4096;
+constexpr int NarrowStretch = 64;
+
+QString overStretch(const QString& pattern, int places)
+{
+    return BacktrackLimit + QStringLiteral("\\G(?s:.){0,") + QString::number(places) + QStringLiteral("}?\\K(?:")
+        + pattern + QLatin1Char(')');
+}
 
 enum class WordClass { None, Alnum, Hiragana, Katakana, Kanji, FullWidth };
 
@@ -76,6 +93,30 @@ bool hasNoCase(QStringView text)
     });
 }
 
+// The place `places` code points after `from`, at most the text's end.
+qsizetype advance(QStringView text, qsizetype from, int places)
+{
+    for (; places > 0 && from < text.size(); --places)
+        from = step(text, from);
+    return qMin(from, text.size());
+}
+
+// PCRE checks the whole text is sound UTF-16 on every call unless told it is.
+QRegularExpression::MatchOptions subjectCheck(QStringView text)
+{
+    return text.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
+                               : QRegularExpression::NoMatchOption;
+}
+
+TextMatch matchOf(const QRegularExpressionMatch& m)
+{
+    TextMatch found;
+    found.start = m.capturedStart();
+    found.length = m.capturedLength();
+    found.captures = m.capturedTexts();
+    return found;
+}
+
 } // namespace
 
 bool operator==(const SearchOptions& a, const SearchOptions& b)
@@ -117,11 +158,67 @@ SearchPattern::SearchPattern(const QString& text, const SearchOptions& options)
     if (!options.caseSensitive)
         flags |= QRegularExpression::CaseInsensitiveOption;
     regex_ = QRegularExpression(BacktrackLimit + text, flags);
-    if (!regex_.isValid())
+    if (!regex_.isValid()) {
         error_ = regex_.errorString();
+        return;
+    }
+    // A pattern that cannot stand inside a group (one ending in a comment of
+    // (?x), or starting with its own options) is tried one place at a time.
+    wide_ = QRegularExpression(overStretch(text, WideStretch), flags);
+    narrow_ = QRegularExpression(overStretch(text, NarrowStretch), flags);
 }
 
-TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome) const
+TextMatch SearchPattern::nextRegex(QStringView text, qsizetype from, qsizetype last, Stretch stretch,
+                                   QRegularExpression::MatchOptions check, const QDeadlineTimer& deadline,
+                                   bool* tooSlow) const
+{
+    TextMatch none;
+    none.length = -1;
+    while (from <= last) {
+        if (deadline.hasExpired()) {
+            *tooSlow = true;
+            return none;
+        }
+        if (stretch == Stretch::OnePlace) {
+            const QRegularExpressionMatch m = regex_.match(text, from, QRegularExpression::NormalMatch,
+                                                           check | QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.isValid()) {
+                *tooSlow = true;
+                return none;
+            }
+            if (m.hasMatch())
+                return matchOf(m);
+            from = step(text, from);
+            continue;
+        }
+        const bool wide = stretch == Stretch::Wide;
+        const QRegularExpressionMatch m =
+            (wide ? wide_ : narrow_).match(text, from, QRegularExpression::NormalMatch, check);
+        // A match past `last` is still the first from `from`: the places between were tried.
+        if (m.hasMatch())
+            return matchOf(m);
+        const qsizetype stretchLast = advance(text, from, wide ? WideStretch : NarrowStretch);
+        if (!m.isValid()) {
+            const TextMatch found = nextRegex(text, from, qMin(stretchLast, last),
+                                              wide ? Stretch::Narrow : Stretch::OnePlace, check, deadline, tooSlow);
+            if (found.length >= 0 || *tooSlow)
+                return found;
+        }
+        from = step(text, stretchLast);
+    }
+    return none;
+}
+
+TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
+                              qint64 budgetMs) const
+{
+    const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    return next(text, from, to, outcome, options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption,
+                deadline);
+}
+
+TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
+                              QRegularExpression::MatchOptions check, const QDeadlineTimer& deadline) const
 {
     if (outcome)
         *outcome = SearchOutcome::Done;
@@ -135,17 +232,16 @@ TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, Se
     while (from <= to) {
         TextMatch found;
         if (options_.regex) {
-            const QRegularExpressionMatch m = regex_.match(text, from);
-            if (!m.isValid()) {
+            bool tooSlow = false;
+            found = nextRegex(text, from, text.size(), wide_.isValid() ? Stretch::Wide : Stretch::OnePlace, check,
+                              deadline, &tooSlow);
+            if (tooSlow) {
                 if (outcome)
                     *outcome = SearchOutcome::TooSlow;
                 return none;
             }
-            if (!m.hasMatch())
+            if (found.length < 0)
                 return none;
-            found.start = m.capturedStart();
-            found.length = m.capturedLength();
-            found.captures = m.capturedTexts();
         } else {
             found.start = matcher_.indexIn(text, from);
             if (found.start < 0)
@@ -168,13 +264,14 @@ QList<TextMatch> SearchPattern::all(QStringView text, qsizetype from, qsizetype 
     if (outcome)
         *outcome = SearchOutcome::Done;
     QList<TextMatch> matches;
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QRegularExpression::MatchOptions check =
+        options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption;
     to = qMin(to, text.size());
     while (from <= to) {
         SearchOutcome found = SearchOutcome::Done;
-        TextMatch match = next(text, from, to, &found);
-        if (found == SearchOutcome::TooSlow || (budgetMs > 0 && clock.elapsed() > budgetMs)) {
+        TextMatch match = next(text, from, to, &found, check, deadline);
+        if (found == SearchOutcome::TooSlow || deadline.hasExpired()) {
             if (outcome)
                 *outcome = SearchOutcome::TooSlow;
             return matches;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringMatcher>
@@ -49,17 +50,28 @@ public:
 
     // The first match starting at or after `from` and ending by `to`; none
     // when its length is -1. A match never starts or ends inside a surrogate
-    // pair. TooSlow: a regular expression gave up on its backtracking limit.
-    TextMatch next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome = nullptr) const;
+    // pair. TooSlow: a regular expression gave up on its backtracking limit
+    // at one place, or the search took longer than `budgetMs` (0: no limit).
+    TextMatch next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome = nullptr,
+                   qint64 budgetMs = 0) const;
     // Every match in [from, to), an empty match counting once per position.
     // Gives up with TooSlow after `budgetMs` (0: no limit), keeping what it found.
     QList<TextMatch> all(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome = nullptr,
                          qint64 budgetMs = 0, bool withCaptures = false) const;
 
 private:
+    enum class Stretch { Wide, Narrow, OnePlace };
+    TextMatch nextRegex(QStringView text, qsizetype from, qsizetype last, Stretch stretch,
+                        QRegularExpression::MatchOptions check, const QDeadlineTimer& deadline,
+                        bool* tooSlow) const;
+    TextMatch next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
+                   QRegularExpression::MatchOptions check, const QDeadlineTimer& deadline) const;
+
     QString text_;
     SearchOptions options_;
-    QRegularExpression regex_;
+    QRegularExpression regex_;       // the pattern alone, tried at one place at a time
+    QRegularExpression wide_;        // tries the places of a long stretch in one call
+    QRegularExpression narrow_;      // the same over a short stretch
     QStringMatcher matcher_;
     QString error_;
 };

@@ -29,6 +29,18 @@ mkdir -p "$build_dir/logs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
+# Hostile pages too large to keep as seeds: 10000 nested DIV, 100000
+# attributes in one tag, 50000 comments, paragraphs inside 50000 open B.
+# Each is run once (as seeds they would slow every execution of the
+# target's run to a few a second); the seeds hold small ones of each kind.
+hostile_pages() {
+  local dir=$1
+  { printf '<DIV>%.0s' $(seq 10000); printf x; printf '</DIV>%.0s' $(seq 10000); } >"$dir/nested_div.html"
+  { printf '<P'; printf ' a="1"%.0s' $(seq 100000); printf '>x</P>'; } >"$dir/many_attributes.html"
+  printf '<!-- c -->%.0s' $(seq 50000) >"$dir/many_comments.html"
+  { printf '<B>%.0s' $(seq 50000); printf '<P>x%.0s' $(seq 50000); } >"$dir/paragraphs_in_b.html"
+}
+
 failed=()
 summary=()
 for source in "$top"/fuzz/fuzz_*.cpp; do
@@ -36,6 +48,19 @@ for source in "$top"/fuzz/fuzz_*.cpp; do
   corpus="$work/$target"
   mkdir -p "$corpus" "$build_dir/artifacts/$target"
   [ -d "$top/fuzz/corpus/$target" ] && cp "$top/fuzz/corpus/$target"/* "$corpus"/
+  case $target in
+    fuzz_html_tokens | fuzz_own_checks)
+      mkdir -p "$work/hostile-$target"
+      hostile_pages "$work/hostile-$target"
+      echo "== $target: the hostile pages, once each"
+      if ! "$build_dir/fuzz/$target" -timeout=60 -artifact_prefix="$build_dir/artifacts/$target/" \
+        "$work/hostile-$target"/* >"$build_dir/logs/$target-hostile.log" 2>&1; then
+        echo "$target FAILED on a hostile page; last lines of $build_dir/logs/$target-hostile.log:"
+        tail -n 30 "$build_dir/logs/$target-hostile.log"
+        failed+=("$target")
+      fi
+      ;;
+  esac
   log="$build_dir/logs/$target.log"
   echo "== $target: ${seconds}s"
   status=0

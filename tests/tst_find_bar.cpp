@@ -412,6 +412,47 @@ private Q_SLOTS:
         QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
     }
 
+    void hostilePatterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("line");
+        const QString as(524288, QLatin1Char('a'));
+        QTest::newRow("(a|a)*b") << QStringLiteral("(a|a)*b") << as;
+        QTest::newRow("(.*)*x") << QStringLiteral("(.*)*x") << as;
+        QTest::newRow("(a+)+$") << QStringLiteral("(a+)+$") << as + QLatin1Char('!');
+        QTest::newRow("(a+)+b, short lines") << QStringLiteral("(a+)+b")
+                                             << (QString(18, QLatin1Char('a')) + QLatin1Char('\n')).repeated(27000);
+    }
+
+    // Typed key by key over half a million characters, a pattern that
+    // backtracks without end gives up with the message while being typed
+    // (the key after each was taken: every character reached the field), on
+    // F3, and on Replace All, which changes nothing; the editor takes keys.
+    void hostilePatterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, line);
+        setEditor(QStringLiteral("[]") + line);
+        search(QStringLiteral("r"), pattern, true);
+        QCOMPARE(findText()->text(), pattern);
+        QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
+        // What a shorter pattern found on the way stays selected.
+        const QString found = selection();
+        press(findText(), Qt::Key_F3);
+        QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
+        QCOMPARE(selection(), found);
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("ReplaceText")), QStringLiteral("z"));
+        QTest::mouseClick(control<QToolButton>(QStringLiteral("ReplaceAll")), Qt::LeftButton);
+        QCOMPARE(label("FindStatus"), QStringLiteral("検索に時間がかかりすぎています"));
+        QCOMPARE(Form1->editor()->toPlainText(), line);
+        press(findText(), Qt::Key_Escape);
+        QVERIFY(Form1->editor()->hasFocus());
+        // (The document is as long as it may be: the key takes a character away.)
+        press(Form1->editor(), Qt::Key_Home, Qt::ControlModifier);
+        press(Form1->editor(), Qt::Key_Delete);
+        QCOMPARE(Form1->editor()->toPlainText(), line.mid(1));
+    }
+
     // Ctrl+G asks for a line between 1 and the line count, starting at the
     // caret's; OK goes to the start of that line, Cancel changes nothing.
     void gotoLine()

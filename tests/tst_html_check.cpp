@@ -1,12 +1,14 @@
 // What the check pane finds in a page: libtidy's findings in Japanese
 // without the noise every HTML 4 or palette-made page gets, and pelto's own
 // checks for the faults Japanese typing makes.
+#include "check/check_runner.h"
 #include "check/html_check.h"
 #include "common/files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
 
 namespace {
 
@@ -177,6 +179,48 @@ private Q_SLOTS:
         PageToCheck checked;
         checked.text = text;
         QCOMPARE(lines(checkHtml(checked)), QStringList());
+    }
+
+    void hostilePages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");  // why libtidy was left out; empty: it ran
+        const QString head = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<TITLE>t</TITLE>\n");
+        // The note stands at the deepest element: here the paragraph after them.
+        const QString deep = QStringLiteral("4:1 W 要素の入れ子が 16384 段を超えるため、libtidy の検査を省きました");
+        QTest::newRow("10000 nested DIV")
+            << head + QStringLiteral("<DIV>").repeated(10000) + QStringLiteral("x") + QStringLiteral("</DIV>").repeated(10000)
+            << QString();
+        QTest::newRow("10000 nested DIV, none closed") << head + QStringLiteral("<DIV>").repeated(10000) << QString();
+        QTest::newRow("10000 nested B in P, none closed") << head + QStringLiteral("<P><B>").repeated(10000) << QString();
+        QTest::newRow("deepest DIV") << head + QStringLiteral("<DIV>").repeated(104000) << deep;
+        QTest::newRow("deepest B") << head + QStringLiteral("<B>").repeated(174000) << deep;
+        QTest::newRow("2000 attributes")
+            << head + QStringLiteral("<P") + QStringLiteral(" a=\"1\"").repeated(2000) + QStringLiteral(">x</P>") << QString();
+        QTest::newRow("100000 attributes")
+            << head + QStringLiteral("<P") + QStringLiteral(" a=\"1\"").repeated(100000) + QStringLiteral(">x</P>")
+            << QStringLiteral("3:1 W 1 つのタグの属性が 2000 個を超えるため、libtidy の検査を省きました");
+        QTest::newRow("50000 comments") << head + QStringLiteral("<P>x<!-- c --></P>\n").repeated(50000) << QString();
+    }
+
+    // Deep nesting, a tag of many attributes and many comments are checked to
+    // the end on the check's own thread; where libtidy would take seconds or
+    // outgrow its stack, a note at the place says it was left out, and
+    // pelto's own checks still run.
+    void hostilePages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        PageToCheck checked;
+        checked.text = text + QStringLiteral("\n<P\u3000class=\"x\">y</P>");
+        CheckRunner runner;
+        QSignalSpy finished(&runner, &CheckRunner::finished);
+        runner.run(checked, 1);
+        QVERIFY(finished.wait(60000));
+        const QStringList found = lines(finished.first().at(1).value<QList<CheckFinding>>());
+        const QStringList notes = found.filter(QStringLiteral("libtidy の検査を省きました"));
+        QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList { note });
+        QVERIFY(found.filter(QStringLiteral("全角スペース")).size() == 1);
     }
 };
 

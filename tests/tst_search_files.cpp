@@ -13,6 +13,7 @@
 #include "support/modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -316,6 +317,33 @@ private Q_SLOTS:
         click(Form1, "SearchFilesReplaceAll");
         for (const SearchPage& page : searchPages())
             QCOMPARE(readBytes(QDir(folder_).filePath(page.name)), pageBytes(page, SearchWord));
+    }
+
+    // A pattern that backtracks without end over a page of one long line
+    // gives up on that page, named with the reason, and the search goes on
+    // to the other pages; the editor takes keys meanwhile.
+    void hostilePattern_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("(a|a)*b") << QStringLiteral("(a|a)*b");
+        QTest::newRow("(a+)+$") << QStringLiteral("(a+)+$");
+        QTest::newRow("(.*)*x") << QStringLiteral("(.*)*x");
+    }
+    void hostilePattern()
+    {
+        QFETCH(QString, pattern);
+        writeBytes(QDir(folder_).filePath(QStringLiteral("long.html")),
+                   QByteArray(524287, 'a') + QByteArrayLiteral("!"));
+        open();
+        clickIndicator(control<QCheckBox>(QStringLiteral("SearchFilesRegex")));
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("SearchFilesText")), pattern);
+        click(Form1, "SearchFilesStart");
+        QTest::keyClicks(Form1->editor(), QStringLiteral("typed"));
+        QVERIFY(Form1->editor()->toPlainText().contains(QStringLiteral("typed")));
+        QTRY_VERIFY(!Form1->findChild<SearchFilesPane*>()->isRunning());
+        const QStringList shown = shownResults();
+        QVERIFY2(shown.contains(QStringLiteral("  long.html: 検索に時間がかかりすぎています")), qPrintable(shown.join('\n')));
+        QVERIFY(status().endsWith(QStringLiteral(" 件")));
     }
 
     // Stop ends the search at once; the editor stays usable while it runs.

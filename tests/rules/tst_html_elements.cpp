@@ -16,6 +16,8 @@ private slots:
     void pairs_data();
     void pairs();
     void largeDocument();
+    void deepPages_data();
+    void deepPages();
 };
 
 void HtmlElementsTest::endTag_data()
@@ -158,6 +160,44 @@ void HtmlElementsTest::largeDocument()
     QCOMPARE(endTagToComplete(nested, 5 * 10000), QStringLiteral("DIV"));
     const QString text = ::largeDocument();
     QCOMPARE(endTagToComplete(text, int(text.size())), QStringLiteral("P"));
+}
+
+void HtmlElementsTest::deepPages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("completed");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("depth");
+    // Each P once walked down every open B to look for an open P.
+    QTest::newRow("paragraphs inside 100000 B") << QStringLiteral("<B>").repeated(100000) + QStringLiteral("<P>x").repeated(50000)
+                                                << "P" << 0 << 100001;
+    // Each end tag of nothing open once walked down every open DIV.
+    QTest::newRow("stray end tags inside 50000 DIV") << QStringLiteral("<DIV>").repeated(50000) + QStringLiteral("</B>").repeated(60000)
+                                                     << "DIV" << 0 << 50000;
+    QTest::newRow("items inside 50000 B in a list")
+        << QStringLiteral("<UL>") + QStringLiteral("<B>").repeated(50000) + QStringLiteral("<LI>x").repeated(50000)
+        << "LI" << 0 << 50002;
+    QTest::newRow("a SELECT stops an OPTION's implied end past plain inline elements")
+        << QStringLiteral("<SELECT><OPTION><B><SELECT><B><I><OPTION>x") << "OPTION" << 0 << 7;
+    QTest::newRow("50000 closed B inside DIV") << QStringLiteral("<DIV>") + QStringLiteral("<b>x</B>").repeated(50000)
+                                               << "DIV" << 50000 << 2;
+}
+
+// Pages that nest tens of thousands deep are read in time that grows with
+// their length only, with the same elements open as in any page.
+void HtmlElementsTest::deepPages()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, completed);
+    QFETCH(int, pairs);
+    QFETCH(int, depth);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(endTagToComplete(text, int(text.size())), completed);
+    QCOMPARE(htmlElementPairs(text).size(), pairs);
+    QCOMPARE(htmlExtent(text).depth, depth);
+    // A sanity bound only (walking the open elements took seconds here).
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(HtmlElementsTest)

@@ -17,6 +17,10 @@ private slots:
     void replace();
     void brokenPattern();
     void runawayPatternGivesUp();
+    void hostilePatternsGiveUpSoon_data();
+    void hostilePatternsGiveUpSoon();
+    void longTextsFindWhatPcreFinds_data();
+    void longTextsFindWhatPcreFinds();
     void range();
 };
 
@@ -196,6 +200,84 @@ void TextSearchTest::runawayPatternGivesUp()
     QCOMPARE(outcome, SearchOutcome::TooSlow);
     search.next(text, 0, text.size(), &outcome);
     QCOMPARE(outcome, SearchOutcome::TooSlow);
+}
+
+void TextSearchTest::hostilePatternsGiveUpSoon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    const QString line(524288, QLatin1Char('a'));
+    // Each place alone stays under PCRE's limit; half a million of them once held one call for half a minute.
+    const QString shortLines = (QString(18, QLatin1Char('a')) + QLatin1Char('\n')).repeated(524288 / 19);
+    for (const char* pattern : { "(a|a)*b", "(a+)+b", "(.*)*x", "(a*)*b" }) {
+        QTest::addRow("%s, one line", pattern) << line << QString::fromLatin1(pattern);
+        QTest::addRow("%s, short lines", pattern) << shortLines << QString::fromLatin1(pattern);
+    }
+    QTest::newRow("(a|aa)+$, one line") << line << QStringLiteral("(a|aa)+$");
+    QTest::newRow("(a+)+$, one line ending otherwise") << line + QLatin1Char('!') << QStringLiteral("(a+)+$");
+}
+
+// A pattern that backtracks without end over a long text gives up, for the
+// first match and for counting, by its budget at the latest: no single step
+// of the search outlasts it by much.
+void TextSearchTest::hostilePatternsGiveUpSoon()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    const SearchPattern search(pattern, SearchOptions { true, false, true });
+    const qint64 budgetMs = 200;
+    QElapsedTimer clock;
+    clock.start();
+    SearchOutcome outcome = SearchOutcome::Done;
+    QVERIFY(search.next(text, 0, text.size(), &outcome, budgetMs).length < 0);
+    QCOMPARE(outcome, SearchOutcome::TooSlow);
+    QVERIFY(search.all(text, 0, text.size(), &outcome, budgetMs).isEmpty());
+    QCOMPARE(outcome, SearchOutcome::TooSlow);
+    // A sanity bound only (one call of the search once took half a minute here).
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TextSearchTest::longTextsFindWhatPcreFinds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    const QString filler(10000, QLatin1Char('-'));
+    QTest::newRow("matches across the stretches") << (QStringLiteral("ab") + filler).repeated(30) << "b-*a";
+    QTest::newRow("a match longer than a stretch") << filler + QStringLiteral("x") + filler + QStringLiteral("y")
+                                                   << "x-+y";
+    QTest::newRow("look-behind over a stretch's start") << filler.repeated(3) + QStringLiteral("q-") << "(?<=q)-";
+    QTest::newRow("line starts and ends") << (QStringLiteral("a\n\nbb") + filler).repeated(5) << "^|b$|-$";
+    QTest::newRow("groups and back references") << (QStringLiteral("xyyx") + filler).repeated(5) << "(x)(y)\\2\\1";
+    QTest::newRow("empty matches") << QString(9000, QLatin1Char('z')) << "y*";
+    QTest::newRow("surrogate pairs") << QString::fromUtf8("𠮷").repeated(5000) + QStringLiteral("k") << ".k|k";
+    // Each place costs a walk to the line's end: stretches give up and are tried in shorter ones.
+    QTest::newRow("costly places on a long line") << filler.repeated(20) + QStringLiteral("foo") << ".*-foo";
+    QTest::newRow("a pattern ending in a comment") << filler + QStringLiteral("ab") + filler << "(?x) a b # ab";
+}
+
+// Long texts are searched a stretch at a time; what is found is what one
+// unbounded search of the whole text finds.
+void TextSearchTest::longTextsFindWhatPcreFinds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    const QRegularExpression plain(pattern, QRegularExpression::UseUnicodePropertiesOption
+                                                | QRegularExpression::MultilineOption);
+    QStringList expected;
+    QList<QStringList> expectedGroups;
+    for (QRegularExpressionMatchIterator it = plain.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        expected << QStringLiteral("%1:%2").arg(m.capturedStart()).arg(m.capturedLength());
+        expectedGroups << m.capturedTexts();
+    }
+    QVERIFY(!expected.isEmpty());
+    const SearchPattern search(pattern, SearchOptions { true, false, true });
+    SearchOutcome outcome = SearchOutcome::TooSlow;
+    const QList<TextMatch> found = search.all(text, 0, text.size(), &outcome, 0, true);
+    QCOMPARE(outcome, SearchOutcome::Done);
+    QCOMPARE(positions(found), expected);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QCOMPARE(found.at(i).captures, expectedGroups.at(i));
 }
 
 // A range keeps matches inside it whole, and a match starts at `from` at the earliest.
