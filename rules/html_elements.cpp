@@ -198,8 +198,9 @@ public:
     void restore(const QList<std::pair<HtmlToken, unsigned>>& open)
     {
         open_.clear();
+        named_.clear();
         for (const auto& [startTag, flags] : open)
-            open_.push_back({startTag, flags});
+            push(startTag, flags);
     }
 
 private:
@@ -212,9 +213,14 @@ private:
             closeImplied(element.closes, element.stops);
         if (element.flags & Void || token.selfClosing || !token.closed)
             return;
-        const quint32 name = nameKey(htmlTagName(text_, token));
+        push(token, element.flags);
+    }
+
+    void push(const HtmlToken& startTag, unsigned flags)
+    {
+        const quint32 name = nameKey(htmlTagName(text_, startTag));
         const int below = open_.empty() ? -1 : open_.back().notPlain;
-        open_.push_back({token, element.flags, name, element.flags == Inline ? below : int(open_.size())});
+        open_.push_back({startTag, flags, name, flags == Inline ? below : int(open_.size())});
         ++named_[name];
     }
 
