@@ -14,6 +14,7 @@
 #include "editor/document.h"
 #include "editor/document_editor.h"
 #include "rules/document_file.h"
+#include "support/typing_burst.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,28 +36,10 @@
 
 namespace {
 
-double median(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.isEmpty() ? 0 : times[times.size() / 2];
-}
-
 double longest(const QList<double>& times)
 {
     return times.isEmpty() ? 0 : *std::max_element(times.cbegin(), times.cend());
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Wall milliseconds from a key until the editor has drawn it, whatever else
 // the event loop does meanwhile.

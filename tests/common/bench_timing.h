@@ -5,11 +5,11 @@
 #include <ctime>
 #include <functional>
 
-// For the benchmarks: the middle one of a round's times.
+// For the benchmarks: the middle one of a round's times, 0 for none.
 inline double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // Processor time in milliseconds, not wall time: waiting for the screen

@@ -8,21 +8,12 @@
 
 #include <algorithm>
 
-namespace {
-
-class PaintCounter : public QObject
+bool PaintCounter::eventFilter(QObject*, QEvent* event)
 {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
 
 void typeBurst(QPlainTextEdit* editor, int keys, int pauseEvery, int pauseMs)
 {

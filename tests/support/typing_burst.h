@@ -1,9 +1,20 @@
 #pragma once
 #include "common/bench_timing.h"
 
+#include <QObject>
+
 class QPlainTextEdit;
 
 // What the typing benchmarks share.
+
+// Counts the paint events of the widget it filters: a key has been drawn
+// once its editor's viewport was painted.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // A burst of typing, each key drawn before the next, as a fast typist's keys
 // arrive; whatever else the event loop does meanwhile (timers, layout)
