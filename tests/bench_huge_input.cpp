@@ -13,6 +13,7 @@
 #include "check/check_pane.h"
 #include "editor/document.h"
 #include "editor/document_editor.h"
+#include "preview/preview_pane.h"
 #include "rules/document_file.h"
 #include "support/typing_burst.h"
 
@@ -155,7 +156,7 @@ void bench(const Page& page, int rounds, QPlainTextEdit* bare, QTextBrowser* bro
     }
     QPlainTextEdit* pelto = Form1->editor();
     const int end = int(page.text.size());
-    Result open, atEnd, inMiddle, completion, matching, findNext, preview, checkShown;
+    Result open, atEnd, inMiddle, completion, matching, findNext, preview, previewWait, checkShown;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
@@ -215,20 +216,39 @@ void bench(const Page& page, int rounds, QPlainTextEdit* bare, QTextBrowser* bro
         bare->find(page.word);
         findNext.bare << clock.nsecsElapsed() / 1e6;
 
-        // One refresh of the preview.
-        QAction* previewToggle = Form1->findChild<QAction*>(QStringLiteral("PreviewToggle"));
-        auto* shownPreview = Form1->findChild<QTextBrowser*>(QStringLiteral("Preview"));
-        clock.start();
-        previewToggle->trigger();
-        while (shownPreview && shownPreview->document()->isEmpty() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        settle();
-        preview.pelto << clock.nsecsElapsed() / 1e6;
-        previewToggle->trigger();
+        // One refresh of the preview: until its page is laid out, and the
+        // longest the event loop waited meanwhile (the page is made on a
+        // thread of its own, laid out here a slice at a time).
+        auto* previewPane = Form1->findChild<PreviewPane*>();
+        previewPane->setShown(true);
+        if (!QTest::qWaitFor([previewPane] { return previewPane->isCurrent(); }, 20000))
+            std::printf("  the preview did not catch up\n");
+        {
+            QSignalSpy shown(previewPane, &PreviewPane::pageShown);
+            double lastTurn = 0, longestTurn = 0;
+            QTimer turns;
+            turns.setTimerType(Qt::PreciseTimer);
+            turns.setInterval(1);
+            QObject::connect(&turns, &QTimer::timeout, [&] {
+                const double now = clock.nsecsElapsed() / 1e6;
+                longestTurn = qMax(longestTurn, now - lastTurn);
+                lastTurn = now;
+            });
+            clock.start();
+            turns.start();
+            previewPane->refresh();
+            if (!shown.wait(20000))
+                std::printf("  the preview showed no page\n");
+            preview.pelto << clock.nsecsElapsed() / 1e6;
+            previewWait.pelto << longestTurn;
+        }
+        previewPane->setShown(false);
         settle();
         clock.start();
         browser->setHtml(bare->toPlainText());
+        browser->document()->size();
         preview.bare << clock.nsecsElapsed() / 1e6;
+        previewWait.bare << preview.bare.last();
 
         // Keys typed with the check pane shown, the check running meanwhile.
         auto* pane = Form1->findChild<CheckPane*>();
@@ -253,6 +273,7 @@ void bench(const Page& page, int rounds, QPlainTextEdit* bare, QTextBrowser* bro
     reportKeys("caret into a tag name after an edit", matching);
     report("find next after an edit", findNext);
     report("one refresh of the preview (bare QTextBrowser)", preview);
+    report("  longest wait of the event loop meanwhile", previewWait);
     reportKeys("a key with the check pane shown", checkShown);
 }
 
