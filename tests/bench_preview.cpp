@@ -172,10 +172,9 @@ private Q_SLOTS:
             Form1->editor()->setPlainText(text);
             pane->setShown(true);
             caretToMiddle(Form1->editor());
-            // The first page of this text is in place before typing starts.
+            // The first page of this text is in place, laid out, before typing starts.
             const QString start = Form1->editor()->textCursor().block().text().left(11);
-            QVERIFY(untilTrue([pane] { return pane->view() && !pane->view()->toPlainText().isEmpty(); }) >= 0);
-            QTest::qWait(1500);
+            QVERIFY(untilTrue([pane] { return pane->isCurrent(); }) >= 0);
             QString typed;
             const SteadyRun shown = typeSteadily(Form1->editor(), seconds, &typed);
             // The preview shows the text as typed to the end.
