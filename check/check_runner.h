@@ -1,9 +1,8 @@
 #pragma once
+#include "editor/background_thread.h"
 #include "rules/own_checks.h"
 
 #include <QObject>
-
-class QThread;
 
 // Runs checks of a page on a thread of its own, one at a time, and reports
 // each result back on the thread that made the runner. The thread starts
@@ -24,7 +23,6 @@ Q_SIGNALS:
     void finished(int revision, const QList<CheckFinding>& findings);
 
 private:
-    QThread* thread_ = nullptr;
-    QObject* worker_ = nullptr;  // lives in thread_
     bool busy_ = false;
+    BackgroundThread thread_;
 };

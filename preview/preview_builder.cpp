@@ -71,38 +71,26 @@ std::shared_ptr<PreviewBuild> buildPage(const PreviewSource& source, const std::
 } // namespace
 
 PreviewBuilder::PreviewBuilder(QObject* parent)
-    : QObject(parent)
+    : QObject(parent), thread_(QStringLiteral("PreviewThread"))
 {
 }
 
 PreviewBuilder::~PreviewBuilder()
 {
-    if (!thread_)
-        return;
     latest_.store(-1);  // a running build stops at its next step
-    thread_->quit();
-    thread_->wait();
-    delete worker_;
 }
 
 void PreviewBuilder::build(PreviewSource source)
 {
     Q_ASSERT(!busy_);
-    if (!thread_) {
-        thread_ = new QThread(this);
-        thread_->setObjectName(QStringLiteral("PreviewThread"));
-        worker_ = new QObject;
-        worker_->moveToThread(thread_);
-        thread_->start(QThread::LowPriority);
-    }
     busy_ = true;
     latest_.store(source.revision, std::memory_order_relaxed);
     QThread* target = thread();
-    QMetaObject::invokeMethod(worker_, [this, source = std::move(source), target] {
+    thread_.post([this, source = std::move(source), target] {
         std::shared_ptr<PreviewBuild> page = buildPage(source, latest_, target);
         QMetaObject::invokeMethod(this, [this, page] {
             busy_ = false;
             Q_EMIT built(page);
         }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/background_thread.h"
 #include "preview/preview_document.h"
 
 #include <QFont>
@@ -52,8 +53,7 @@ Q_SIGNALS:
     void built(std::shared_ptr<PreviewBuild> page);
 
 private:
-    QThread* thread_ = nullptr;
-    QObject* worker_ = nullptr;  // lives in thread_
     bool busy_ = false;
     std::atomic<int> latest_{0};
+    BackgroundThread thread_;  // last: ends before what its work reads
 };

@@ -1,6 +1,5 @@
 #include "rules/text_search.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -101,11 +100,18 @@ qsizetype advance(QStringView text, qsizetype from, int places)
     return qMin(from, text.size());
 }
 
-// PCRE checks the whole text is sound UTF-16 on every call unless told it is.
-QRegularExpression::MatchOptions subjectCheck(QStringView text)
+// PCRE checks the whole text is sound UTF-16 on every call unless told it
+// is: checked once a search instead, for a regular expression.
+QRegularExpression::MatchOptions subjectCheck(QStringView text, bool regex)
 {
-    return text.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
-                               : QRegularExpression::NoMatchOption;
+    return regex && text.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                        : QRegularExpression::NoMatchOption;
+}
+
+// The end of a search given `budgetMs` (0: none).
+QDeadlineTimer deadlineIn(qint64 budgetMs)
+{
+    return budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 TextMatch matchOf(const QRegularExpressionMatch& m)
@@ -212,9 +218,7 @@ TextMatch SearchPattern::nextRegex(QStringView text, qsizetype from, qsizetype l
 TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
                               qint64 budgetMs) const
 {
-    const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    return next(text, from, to, outcome, options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption,
-                deadline);
+    return next(text, from, to, outcome, subjectCheck(text, options_.regex), deadlineIn(budgetMs));
 }
 
 TextMatch SearchPattern::next(QStringView text, qsizetype from, qsizetype to, SearchOutcome* outcome,
@@ -264,9 +268,8 @@ QList<TextMatch> SearchPattern::all(QStringView text, qsizetype from, qsizetype 
     if (outcome)
         *outcome = SearchOutcome::Done;
     QList<TextMatch> matches;
-    const QDeadlineTimer deadline = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const QRegularExpression::MatchOptions check =
-        options_.regex ? subjectCheck(text) : QRegularExpression::NoMatchOption;
+    const QDeadlineTimer deadline = deadlineIn(budgetMs);
+    const QRegularExpression::MatchOptions check = subjectCheck(text, options_.regex);
     to = qMin(to, text.size());
     while (from <= to) {
         SearchOutcome found = SearchOutcome::Done;
