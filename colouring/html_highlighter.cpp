@@ -98,6 +98,7 @@ HtmlHighlighter::HtmlHighlighter(DocumentEditor* editor)
     , editor_(editor)
 {
     setObjectName(QStringLiteral("HtmlHighlighter"));
+    unshaped_.setFontStyleStrategy(QFont::PreferNoShaping);
     chooseColours(isDark(editor->palette()));
     editor->installEventFilter(this);
     editor->setLinePainter(this, [this](QPainter* painter, const QTextBlock& line, const QPointF& offset,
@@ -229,6 +230,9 @@ void HtmlHighlighter::colourPending()
 
 void HtmlHighlighter::highlightBlock(const QString& text)
 {
+    // Qt takes a line's layout formats away each time it is coloured.
+    if (text.size() >= UnshapedLineLength)
+        setFormat(0, int(text.size()), unshaped_);
     if (linesLeft_ == 0) {
         // The pass has coloured its share. Keeping the line's old state ends
         // it here; the line and those after it are coloured later.
@@ -264,7 +268,11 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
         return false;
     QTextLayout* layout = line.layout();
     const QString preedit = layout->preeditAreaText();
-    if (!selections.isEmpty() || !preedit.isEmpty() || !layout->formats().isEmpty()) {
+    const QList<QTextLayout::FormatRange> given = layout->formats();
+    const bool othersGiven = std::any_of(given.cbegin(), given.cend(), [this](const QTextLayout::FormatRange& range) {
+        return range.format != unshaped_;
+    });
+    if (!selections.isEmpty() || !preedit.isEmpty() || othersGiven) {
         // Qt draws the runs as selections under the real ones; text being
         // composed stands in the layout's text at the preedit position.
         const int composedAt = preedit.isEmpty() ? std::numeric_limits<int>::max() : layout->preeditAreaPosition();

@@ -40,6 +40,11 @@ public:
 
     // Lines one pass colours at most.
     static constexpr int LinesPerPass = 1000;
+    // Lines this long are laid out without OpenType shaping (no kerning or
+    // ligatures in Latin and Japanese text): Qt shapes the whole line again
+    // on every key in it, and past this length that is most of the key's
+    // cost (a third with it off, on a line of 524288 characters).
+    static constexpr int UnshapedLineLength = 4096;
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -56,6 +61,7 @@ private:
                   const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const;
 
     std::array<QTextCharFormat, HtmlKindCount> formats_;
+    QTextCharFormat unshaped_;  // given to long lines' layouts
     bool dark_ = false;
     int linesLeft_ = -1;  // in the running pass; -1 outside passes: no limit
     // The edit being coloured, [from, to) of the text as it now stands: its

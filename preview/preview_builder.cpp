@@ -3,9 +3,39 @@
 #include "rules/preview_page.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
 #include <QThread>
 
 namespace {
+
+// A piece of the page Qt lays out as one (a paragraph in the page's own
+// flow, or a table with all it holds) costs about 0.25 microseconds a
+// character with OpenType shaping, and the view lays it out on the UI
+// thread in one step, however long. Longer than this, it would hold keys
+// for more than a slice, so it is shaped without OpenType (no kerning or
+// ligatures in Latin and Japanese text), which takes a third of the time.
+constexpr int UnshapedPieceLength = 16384;
+
+void unshapeLongPieces(QTextDocument* document)
+{
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    QTextCursor piece(document);
+    const auto unshape = [&](int from, int to) {
+        if (to - from < UnshapedPieceLength)
+            return;
+        piece.setPosition(from);
+        piece.setPosition(to, QTextCursor::KeepAnchor);
+        piece.mergeCharFormat(unshaped);
+    };
+    for (auto it = document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* frame = it.currentFrame())
+            unshape(frame->firstPosition(), frame->lastPosition());
+        else
+            unshape(it.currentBlock().position(), it.currentBlock().position() + it.currentBlock().length() - 1);
+    }
+}
 
 // Where the place marks ended up in the page.
 QList<int> findMarks(const QTextDocument& document, qsizetype count)
@@ -62,6 +92,7 @@ std::shared_ptr<PreviewBuild> buildPage(const PreviewSource& source, const std::
     html.html.clear();
     if (overtaken())
         return page;
+    unshapeLongPieces(document.get());
     page->markPlaces = findMarks(*document, page->marks.size());
     document->moveToThread(target);
     page->document = std::move(document);

@@ -288,6 +288,54 @@ private Q_SLOTS:
                      - editor.horizontalScrollBar()->value());
     }
 
+    // A line past the length where shaping would be most of a key's cost is
+    // laid out unshaped, over all its length as it grows and while it is
+    // typed in; shorter lines keep Qt's shaping. Crossing the length either
+    // way, by a key, takes the line over or gives it back.
+    void longLinesUnshaped_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("unshaped");
+        const int limit = HtmlHighlighter::UnshapedLineLength;
+        QTest::newRow("just short of it") << limit - 1 << false;
+        QTest::newRow("at it") << limit << true;
+        QTest::newRow("past the coloured length") << MaxHighlightedLineLength + 1 << true;
+    }
+
+    void longLinesUnshaped()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, unshaped);
+        auto unshapedAll = [](const QTextBlock& line) {
+            const QList<QTextLayout::FormatRange> given = line.layout()->formats();
+            return given.size() == 1 && given.constFirst().start == 0
+                && given.constFirst().length == line.length() - 1
+                && given.constFirst().format.fontStyleStrategy() == QFont::PreferNoShaping;
+        };
+        DocumentEditor editor;
+        new HtmlHighlighter(&editor);
+        const QString line = QStringLiteral("<b>") + QString(length - 3, u'x');
+        editor.setPlainText(QStringLiteral("<p>short</p>\n") + line + QStringLiteral("\nend"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QTextBlock shortLine = editor.document()->begin();
+        const QTextBlock longLine = shortLine.next();
+        QVERIFY(shortLine.layout()->formats().isEmpty());
+        QCOMPARE(unshapedAll(longLine), unshaped);
+        QVERIFY(longLine.layout()->formats().isEmpty() || unshaped);
+
+        QTextCursor caret(longLine);
+        caret.movePosition(QTextCursor::EndOfBlock);
+        editor.setTextCursor(caret);
+        QTest::keyClick(&editor, Qt::Key_A);  // one character longer
+        QVERIFY(unshapedAll(longLine));
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QTest::keyClick(&editor, Qt::Key_Backspace);  // one shorter than at first
+        QCOMPARE(unshapedAll(longLine), length - 1 >= HtmlHighlighter::UnshapedLineLength);
+        QCOMPARE(longLine.text(), line.left(length - 1));
+        QVERIFY(shortLine.layout()->formats().isEmpty());
+    }
+
     // A change of more lines than one pass colours the lines at the change at
     // once and the rest when idle; edits made before that is done, above,
     // inside and below the lines still to colour, end in the same colours as
@@ -388,6 +436,10 @@ private Q_SLOTS:
             << QStringLiteral("<A href=\"a.html\">リンク</A>&amp;x") << -1 << false;
         QTest::newRow("several kinds, selected")
             << QStringLiteral("<A href=\"a.html\">リンク</A>&amp;x") << -1 << true;
+        // Kerned pairs in a line laid out unshaped: drawn as unshaped text.
+        const QString longTag = QLatin1Char('<') + QStringLiteral("AV").repeated(HtmlHighlighter::UnshapedLineLength) + QLatin1Char('>');
+        QTest::newRow("long line") << longTag << int(HtmlKind::Tag) << false;
+        QTest::newRow("long line, selected") << longTag << int(HtmlKind::Tag) << true;
     }
 
     void drawnAsPlainText()
@@ -402,6 +454,11 @@ private Q_SLOTS:
         if (kind >= 0)
             palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind(kind)).foreground().color());
         plain.setPalette(palette);
+        if (text.size() >= HtmlHighlighter::UnshapedLineLength) {
+            QFont unshaped = plain.font();
+            unshaped.setStyleStrategy(QFont::PreferNoShaping);
+            plain.setFont(unshaped);
+        }
         for (DocumentEditor* editor : {&coloured, &plain}) {
             editor->resize(400, 80);
             editor->setPlainText(text);

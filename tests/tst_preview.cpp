@@ -679,6 +679,43 @@ private Q_SLOTS:
         const QTextCursor found = preview()->document()->find(QStringLiteral("paragraph 1000"));
         QVERIFY(preview()->viewport()->rect().contains(preview()->cursorRect(found)));
     }
+
+    // A paragraph or table so long that its layout would hold keys for
+    // longer than a slice is shaped without OpenType, all of it; the pieces
+    // around it keep their shaping, and the page's text is all shown.
+    void longPiecesUnshaped()
+    {
+        showWindow();
+        const QString words = QStringLiteral("Some text of the page <B>here</B> and there. ").repeated(500);
+        QString rows;
+        for (int i = 0; i < 500; ++i)
+            rows += QStringLiteral("<TR><TD>row %1</TD><TD>Some text in a cell of the table</TD></TR>\n").arg(i);
+        setEditor(QStringLiteral("[]<BODY><P>short first</P>\n<P>") + words
+                  + QStringLiteral("</P>\n<P>short between</P>\n<TABLE>") + rows
+                  + QStringLiteral("</TABLE>\n<TABLE><TR><TD>small table</TD></TR></TABLE>\n<P>short last</P></BODY>"));
+        pane()->setShown(true);
+        QTRY_VERIFY(pane()->isCurrent());
+        const QTextDocument* page = preview()->document();
+        auto unshapedAt = [page](const QString& text) {
+            const QTextCursor found = page->find(text);
+            if (found.isNull())
+                return -1;
+            return int(found.charFormat().fontStyleStrategy() == QFont::PreferNoShaping);
+        };
+        QCOMPARE(unshapedAt(QStringLiteral("short first")), 0);
+        QCOMPARE(unshapedAt(QStringLiteral("Some text of the page")), 1);
+        QCOMPARE(unshapedAt(QStringLiteral("short between")), 0);
+        QCOMPARE(unshapedAt(QStringLiteral("row 0")), 1);
+        QCOMPARE(unshapedAt(QStringLiteral("row 499")), 1);
+        QCOMPARE(unshapedAt(QStringLiteral("small table")), 0);
+        QCOMPARE(unshapedAt(QStringLiteral("short last")), 0);
+        // Every fragment of the long paragraph, bold ones too.
+        const QTextBlock paragraph = page->find(QStringLiteral("Some text of the page")).block();
+        QVERIFY(paragraph.length() > 16384);
+        for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+            QCOMPARE(it.fragment().charFormat().fontStyleStrategy(), QFont::PreferNoShaping);
+        QCOMPARE(page->find(QStringLiteral("here")).charFormat().fontWeight(), QFont::Bold);
+    }
 };
 
 QTEST_MAIN(PreviewTest)
