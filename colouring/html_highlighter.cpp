@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -84,6 +85,28 @@ QTextDocument* withLineLayout(DocumentEditor* editor)
     document->setDocumentLayout(new LineLayout(document));
     editor->setDocument(document);  // the editor takes up the new layout
     return document;
+}
+
+bool hasRightToLeft(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 bool isDark(const QPalette& palette)
@@ -264,7 +287,11 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
                                const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const
 {
     const auto* data = dynamic_cast<const LineRuns*>(line.userData());
-    if (!data || data->runs.isEmpty())
+    static const QList<HtmlRun> none;
+    const QList<HtmlRun>& runs = data ? data->runs : none;
+    // A long line is drawn here also without colours, for its part in view.
+    const bool longLine = line.length() > UnshapedLineLength;
+    if (runs.isEmpty() && !longLine)
         return false;
     QTextLayout* layout = line.layout();
     const QString preedit = layout->preeditAreaText();
@@ -278,8 +305,8 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
         const int composedAt = preedit.isEmpty() ? std::numeric_limits<int>::max() : layout->preeditAreaPosition();
         const int composed = int(preedit.size());
         QList<QTextLayout::FormatRange> all;
-        all.reserve(data->runs.size() + 1 + selections.size());
-        for (const HtmlRun& run : data->runs) {
+        all.reserve(runs.size() + 1 + selections.size());
+        for (const HtmlRun& run : runs) {
             const QTextCharFormat& format = formats_[size_t(run.kind)];
             const int end = run.start + run.length;
             if (end <= composedAt) {
@@ -299,20 +326,43 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
     // the uncoloured ones with the editor's pen.
     const QPen plain = painter->pen();
     const QPointF origin = offset + layout->position();
+    // The text of each row in the clip. Finding a glyph costs a walk along
+    // its row, so a long row gives only the characters in view, and some to
+    // spare for glyphs reaching over; not so where right-to-left text puts
+    // characters out of their order on the screen.
+    struct ShownRow {
+        QTextLine row;
+        int from;
+        int to;
+    };
+    QVarLengthArray<ShownRow, 8> shown;
+    const bool wholeRows = !longLine || hasRightToLeft(line.text());
+    constexpr int Spare = 4;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine row = layout->lineAt(i);
+        const QRectF rect = row.rect().translated(origin);
+        if (rect.bottom() < clip.top() || rect.top() > clip.bottom())
+            continue;
+        int from = row.textStart();
+        int to = from + row.textLength();
+        if (!wholeRows) {
+            from = std::max(from, row.xToCursor(clip.left() - origin.x()) - Spare);
+            to = std::min(to, row.xToCursor(clip.right() + 1 - origin.x()) + Spare);
+        }
+        shown.append({row, from, to});
+    }
     auto draw = [&](int from, int to) {
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine row = layout->lineAt(i);
-            if (row.textStart() >= to || row.textStart() + row.textLength() <= from)
+        for (const ShownRow& row : shown) {
+            const int start = std::max(from, row.from);
+            const int end = std::min(to, row.to);
+            if (start >= end)
                 continue;
-            const QRectF shown = row.rect().translated(origin);
-            if (shown.bottom() < clip.top() || shown.top() > clip.bottom())
-                continue;
-            for (const QGlyphRun& glyphs : row.glyphRuns(from, to - from))
+            for (const QGlyphRun& glyphs : row.row.glyphRuns(start, end - start))
                 painter->drawGlyphRun(origin, glyphs);
         }
     };
     int at = 0;
-    for (const HtmlRun& run : data->runs) {
+    for (const HtmlRun& run : runs) {
         if (run.start > at) {
             painter->setPen(plain);
             draw(at, run.start);

@@ -491,6 +491,56 @@ private Q_SLOTS:
         }
     }
 
+    // A long line scrolled to its middle shows there what the editor would
+    // show of it, though only the part in view is drawn; coloured or not,
+    // with Japanese, and with right-to-left text, which is drawn whole.
+    void longLineDrawnInView_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");  // -1: no colours
+        const int coloured = HtmlHighlighter::UnshapedLineLength;
+        const int uncoloured = MaxHighlightedLineLength / 4 + 1;
+        QTest::newRow("coloured") << QLatin1Char('<') + QStringLiteral("AVTo").repeated(coloured / 4) + QLatin1Char('>')
+                                  << int(HtmlKind::Tag);
+        QTest::newRow("too long for colours, Japanese") << QStringLiteral("AV 日本語").repeated(uncoloured) << -1;
+        QTest::newRow("right-to-left text")
+            << QStringLiteral("AV ") + QStringLiteral("שלום עולם ").repeated(uncoloured) << -1;
+    }
+
+    void longLineDrawnInView()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        DocumentEditor coloured;
+        auto* highlighter = new HtmlHighlighter(&coloured);
+        DocumentEditor plain;
+        QPalette palette = plain.palette();
+        if (kind >= 0)
+            palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind(kind)).foreground().color());
+        plain.setPalette(palette);
+        QFont unshaped = plain.font();
+        unshaped.setStyleStrategy(QFont::PreferNoShaping);
+        plain.setFont(unshaped);
+        for (DocumentEditor* editor : {&coloured, &plain}) {
+            editor->resize(400, 80);
+            editor->setPlainText(text);
+            editor->show();
+            QVERIFY(QTest::qWaitForWindowExposed(editor));
+            editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum() / 2);
+        }
+        QVERIFY(coloured.horizontalScrollBar()->value() > 1000);
+        QCOMPARE(coloured.horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
+        const QImage shown = coloured.viewport()->grab().toImage();
+        const QImage expected = plain.viewport()->grab().toImage();
+        QCOMPARE(shown, expected);
+        QSet<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                colours.insert(shown.pixel(x, y));
+        }
+        QVERIFY(colours.size() > 2);  // text is drawn, not only the background
+    }
+
     // Lines whose colours change without their text, below a comment opened
     // above them, are drawn anew on the screen.
     void recolouredLinesRedrawn()
