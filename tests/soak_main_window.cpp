@@ -116,6 +116,8 @@ const QStringList EditorTexts = {
     QStringLiteral("テキストを入力"), QStringLiteral("ｶﾀｶﾅ"), QStringLiteral("漢字かな交じり文。"),
     QStringLiteral("😀"), QStringLiteral("é"), QStringLiteral("①"), QStringLiteral("\"quoted\""),
     QStringLiteral("👩\u200D💻"), QStringLiteral("\uE000"),
+    // A line long enough to be laid out unshaped and drawn only in view.
+    QStringLiteral("<B>AV 日本語</B> ").repeated(300),
 };
 
 // Typed into palette and dialog fields: counts good and bad, sizes, names.
@@ -703,7 +705,8 @@ QString SoakTest::typeText()
     const int end = editor->textCursor().selectionEnd();
     const bool room = before.size() - (end - start) + text.size() <= MaxDocumentLength;
     QString expected;
-    switch (pick(rng_, 3)) {
+    // A long text comes in one event: key by key it would take minutes.
+    switch (text.size() > 100 ? 1 + pick(rng_, 2) : pick(rng_, 3)) {
     case 0: {  // key by key, as a keyboard without an input method types
         note(QStringLiteral("keys \"%1\"").arg(text), text);
         expected = before;
