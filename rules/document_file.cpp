@@ -9,10 +9,13 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -608,18 +611,23 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
     // Checked before opening: opening a pipe would wait for a writer.
     if (kind != PathKind::RegularFile)
         return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
-    const QFileInfo info(path);
-    if (info.size() > MaxDocumentFileSize)
-        return withPath(refusal(ReadStatus::TooLong, tooLongText()));
-
-    QFile file(path);
-    const auto cannotRead = [&](const QString& message) {
-        ReadResult result = withPath(refusal(ReadStatus::CannotOpen, message.arg(file.errorString())));
-        result.reason = file.errorString();
+    QFile file;
+    const auto cannotRead = [&](const QString& message, const QString& reason) {
+        ReadResult result = withPath(refusal(ReadStatus::CannotOpen, message.arg(reason)));
+        result.reason = reason;
         return result;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(QStringLiteral("ファイルを開けません（%1）。"));
+    QString reason;
+    switch (openRegularFile(&file, path, &reason)) {
+    case OpenedFile::Regular:
+        break;
+    case OpenedFile::NotRegular:
+        return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
+    case OpenedFile::Failed:
+        return cannotRead(QStringLiteral("ファイルを開けません（%1）。"), reason);
+    }
+    if (file.size() > MaxDocumentFileSize)
+        return withPath(refusal(ReadStatus::TooLong, tooLongText()));
     // Bounded by the size limit even if the file grows while it is read.
     QByteArray bytes;
     bytes.reserve(qMin(file.size(), MaxDocumentFileSize));
@@ -627,7 +635,7 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
     for (;;) {
         const qint64 count = file.read(buffer, sizeof buffer);
         if (count < 0)
-            return cannotRead(QStringLiteral("ファイルを読み込めません（%1）。"));
+            return cannotRead(QStringLiteral("ファイルを読み込めません（%1）。"), file.errorString());
         if (count == 0)
             break;
         if (bytes.size() + count > MaxDocumentFileSize)
@@ -639,6 +647,41 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
     if (!result.ok())
         result = withPath(result);
     return result;
+}
+
+OpenedFile openRegularFile(QFile* file, const QString& path, QString* reason)
+{
+    file->setFileName(path);
+#ifdef Q_OS_UNIX
+    // Without waiting, then a look at what was opened; reads wait again.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = qt_error_string(errno);
+        return OpenedFile::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return OpenedFile::NotRegular;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        *reason = qt_error_string(errno);
+        ::close(fd);
+        return OpenedFile::Failed;
+    }
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *reason = file->errorString();
+        ::close(fd);
+        return OpenedFile::Failed;
+    }
+    return OpenedFile::Regular;
+#else
+    if (file->open(QIODevice::ReadOnly))
+        return OpenedFile::Regular;
+    *reason = file->errorString();
+    return OpenedFile::Failed;
+#endif
 }
 
 EncodeResult encodeDocument(const QString& text, const FileFormat& format)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -52,6 +53,13 @@ struct ReadResult {
 // decode are read with U+FFFD in their place, and say how many (undecodable).
 ReadResult decodeDocument(const QByteArray& bytes, std::optional<TextEncoding> encoding = std::nullopt);
 ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
+
+// Opens `file` on `path` for reading if a regular file stands there when it
+// is opened. Another kind put in its place after a look at the path is
+// refused without waiting for it (opening a pipe waits for a writer). On
+// failure `reason` says why, as the system does.
+enum class OpenedFile { Regular, NotRegular, Failed };
+OpenedFile openRegularFile(QFile* file, const QString& path, QString* reason);
 
 enum class WriteStatus { Ok, Unencodable, ReadOnly, NotRegularFile, CannotOpen, WriteFailed, CommitFailed };
 struct EncodeResult { bool ok = false; QByteArray bytes; QString error; };

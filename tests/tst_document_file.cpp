@@ -137,6 +137,8 @@ private slots:
     void refusesFileBySizeBeforeReading();
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
+    void opensOnlyWhatIsARegularFile_data();
+    void opensOnlyWhatIsARegularFile();
     void refusesFileItCannotReach_data();
     void refusesFileItCannotReach();
 
@@ -779,6 +781,41 @@ void TestDocumentFile::refusesWhatIsNotAFile()
     const ReadResult read = readDocumentFile(path);
     QCOMPARE(read.status, ReadStatus::NotRegularFile);
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
+}
+
+// What stands at the path when it is opened decides, whatever a look before
+// saw: a pipe put in a file's place is refused at once, not waited on.
+void TestDocumentFile::opensOnlyWhatIsARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<OpenedFile>("opened");
+    QTest::newRow("regular file") << "file" << OpenedFile::Regular;
+    QTest::newRow("named pipe") << "pipe" << OpenedFile::NotRegular;
+    QTest::newRow("folder") << "folder" << OpenedFile::NotRegular;
+    QTest::newRow("missing") << "missing" << OpenedFile::Failed;
+}
+
+void TestDocumentFile::opensOnlyWhatIsARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(OpenedFile, opened);
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.path("page.html");
+    if (kind == QLatin1String("file"))
+        QVERIFY(folder.put("page.html", "<P>a</P>"));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    QFile file;
+    QString reason;
+    QCOMPARE(openRegularFile(&file, path, &reason), opened);
+    QCOMPARE(file.isOpen(), opened == OpenedFile::Regular);
+    if (opened == OpenedFile::Regular)
+        QCOMPARE(file.readAll(), QByteArray("<P>a</P>"));
+    if (opened == OpenedFile::Failed)
+        QCOMPARE(reason, qt_error_string(ENOENT));
 }
 
 // A missing file, and one behind a folder this user may not enter (stat()
