@@ -91,6 +91,22 @@ QPalette darkPalette()
     return palette;
 }
 
+// An editor without colours set to draw one line of `text` as `highlighter`
+// should: in the colour of `kind` (if not -1), and unshaped where a line
+// that long is laid out so.
+void drawLike(DocumentEditor* plain, const HtmlHighlighter& highlighter, int kind, const QString& text)
+{
+    QPalette palette = plain->palette();
+    if (kind >= 0)
+        palette.setColor(QPalette::Text, highlighter.kindFormat(HtmlKind(kind)).foreground().color());
+    plain->setPalette(palette);
+    if (text.size() >= HtmlHighlighter::UnshapedLineLength) {
+        QFont unshaped = plain->font();
+        unshaped.setStyleStrategy(QFont::PreferNoShaping);
+        plain->setFont(unshaped);
+    }
+}
+
 HtmlHighlighter* highlighterOf(const QPlainTextEdit* editor)
 {
     return editor->document()->findChild<HtmlHighlighter*>(QStringLiteral("HtmlHighlighter"));
@@ -450,15 +466,7 @@ private Q_SLOTS:
         DocumentEditor coloured;
         auto* highlighter = new HtmlHighlighter(&coloured);
         DocumentEditor plain;
-        QPalette palette = plain.palette();
-        if (kind >= 0)
-            palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind(kind)).foreground().color());
-        plain.setPalette(palette);
-        if (text.size() >= HtmlHighlighter::UnshapedLineLength) {
-            QFont unshaped = plain.font();
-            unshaped.setStyleStrategy(QFont::PreferNoShaping);
-            plain.setFont(unshaped);
-        }
+        drawLike(&plain, *highlighter, kind, text);
         for (DocumentEditor* editor : {&coloured, &plain}) {
             editor->resize(400, 80);
             editor->setPlainText(text);
@@ -514,13 +522,7 @@ private Q_SLOTS:
         DocumentEditor coloured;
         auto* highlighter = new HtmlHighlighter(&coloured);
         DocumentEditor plain;
-        QPalette palette = plain.palette();
-        if (kind >= 0)
-            palette.setColor(QPalette::Text, highlighter->kindFormat(HtmlKind(kind)).foreground().color());
-        plain.setPalette(palette);
-        QFont unshaped = plain.font();
-        unshaped.setStyleStrategy(QFont::PreferNoShaping);
-        plain.setFont(unshaped);
+        drawLike(&plain, *highlighter, kind, text);
         for (DocumentEditor* editor : {&coloured, &plain}) {
             editor->resize(400, 80);
             editor->setPlainText(text);
