@@ -501,37 +501,66 @@ private Q_SLOTS:
 
     // A long line scrolled to its middle shows there what the editor would
     // show of it, though only the part in view is drawn; coloured or not,
-    // with Japanese, and with right-to-left text, which is drawn whole.
+    // with Japanese, wrapped into rows, and with right-to-left text, which
+    // is drawn whole.
     void longLineDrawnInView_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("kind");  // -1: no colours
+        QTest::addColumn<int>("kind");  // -1: no colours, -2: several
+        QTest::addColumn<bool>("wrapped");
         const int coloured = HtmlHighlighter::UnshapedLineLength;
         const int uncoloured = MaxHighlightedLineLength / 4 + 1;
-        QTest::newRow("coloured") << QLatin1Char('<') + QStringLiteral("AVTo").repeated(coloured / 4) + QLatin1Char('>')
-                                  << int(HtmlKind::Tag);
-        QTest::newRow("too long for colours, Japanese") << QStringLiteral("AV 日本語").repeated(uncoloured) << -1;
+        const QString tag = QLatin1Char('<') + QStringLiteral("AVTo").repeated(coloured / 4) + QLatin1Char('>');
+        const QString japanese = QStringLiteral("AV 日本語").repeated(uncoloured);
+        QTest::newRow("coloured") << tag << int(HtmlKind::Tag) << false;
+        QTest::newRow("too long for colours, Japanese") << japanese << -1 << false;
+        QTest::newRow("coloured, wrapped") << QStringLiteral("<b>AV To</b> ").repeated(coloured / 10) << -2 << true;
+        QTest::newRow("too long for colours, wrapped") << japanese << -1 << true;
         QTest::newRow("right-to-left text")
-            << QStringLiteral("AV ") + QStringLiteral("שלום עולם ").repeated(uncoloured) << -1;
+            << QStringLiteral("AV ") + QStringLiteral("שלום עולם ").repeated(uncoloured) << -1 << false;
     }
 
     void longLineDrawnInView()
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
+        QFETCH(bool, wrapped);
         DocumentEditor coloured;
         auto* highlighter = new HtmlHighlighter(&coloured);
         DocumentEditor plain;
         drawLike(&plain, *highlighter, kind, text);
         for (DocumentEditor* editor : {&coloured, &plain}) {
             editor->resize(400, 80);
+            if (wrapped)
+                editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             editor->setPlainText(text);
             editor->show();
             QVERIFY(QTest::qWaitForWindowExposed(editor));
-            editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum() / 2);
+            QTextCursor middle(editor->document());
+            middle.setPosition(int(text.size() / 2));
+            editor->setTextCursor(middle);
+            editor->ensureCursorVisible();
         }
-        QVERIFY(coloured.horizontalScrollBar()->value() > 1000);
-        QCOMPARE(coloured.horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
+        QVERIFY(coloured.viewport()->rect().contains(coloured.cursorRect()));
+        QCOMPARE(coloured.cursorRect(), plain.cursorRect());
+        QVERIFY(wrapped ? coloured.cursorRect().top() >= 0 : coloured.horizontalScrollBar()->value() > 1000);
+        for (DocumentEditor* editor : {&coloured, &plain})
+            editor->setCursorWidth(0);  // no caret, blinking or not, in the pictures
+        if (kind == -2) {
+            // Several colours: the same glyphs in the same places, not the same ink.
+            const QImage shown = coloured.viewport()->grab().toImage();
+            const QImage expected = plain.viewport()->grab().toImage();
+            const QRgb background = expected.pixel(expected.width() - 1, expected.height() - 1);
+            int inked = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    QCOMPARE(shown.pixel(x, y) == background, expected.pixel(x, y) == background);
+                    inked += shown.pixel(x, y) != background;
+                }
+            }
+            QVERIFY(inked > 100);
+            return;
+        }
         const QImage shown = coloured.viewport()->grab().toImage();
         const QImage expected = plain.viewport()->grab().toImage();
         QCOMPARE(shown, expected);
