@@ -1,6 +1,7 @@
 #include "colouring/html_highlighter.h"
 
 #include "editor/document_editor.h"
+#include "rules/text_shaping.h"
 
 #include <QEvent>
 #include <QGlyphRun>
@@ -254,7 +255,7 @@ void HtmlHighlighter::colourPending()
 void HtmlHighlighter::highlightBlock(const QString& text)
 {
     // Qt takes a line's layout formats away each time it is coloured.
-    if (text.size() >= UnshapedLineLength)
+    if (text.size() >= UnshapedLineLength && drawsRightUnshaped(text))
         setFormat(0, int(text.size()), unshaped_);
     if (linesLeft_ == 0) {
         // The pass has coloured its share. Keeping the line's old state ends

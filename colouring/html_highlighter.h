@@ -40,10 +40,11 @@ public:
 
     // Lines one pass colours at most.
     static constexpr int LinesPerPass = 1000;
-    // Lines this long are laid out without OpenType shaping (no kerning or
-    // ligatures in Latin and Japanese text): Qt shapes the whole line again
-    // on every key in it, and past this length that is most of the key's
-    // cost (a third with it off, on a line of 524288 characters).
+    // Lines this long, of text that reads right unshaped (drawsRightUnshaped),
+    // are laid out without OpenType shaping, so without kerning or ligatures:
+    // Qt shapes the whole line again on every key in it, and past this length
+    // that is most of the key's cost. Lines this long are also drawn only
+    // where they are in view.
     static constexpr int UnshapedLineLength = 4096;
 
 protected:

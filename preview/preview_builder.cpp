@@ -1,6 +1,7 @@
 #include "preview/preview_builder.h"
 
 #include "rules/preview_page.h"
+#include "rules/text_shaping.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,8 +14,9 @@ namespace {
 // flow, or a table with all it holds) costs about 0.25 microseconds a
 // character with OpenType shaping, and the view lays it out on the UI
 // thread in one step, however long. Longer than this, it would hold keys
-// for more than a slice, so it is shaped without OpenType (no kerning or
-// ligatures in Latin and Japanese text), which takes a third of the time.
+// for more than a slice, so if its text reads right unshaped it is laid
+// out without OpenType (no kerning or ligatures), which takes a third of
+// the time.
 constexpr int UnshapedPieceLength = 16384;
 
 void unshapeLongPieces(QTextDocument* document)
@@ -27,7 +29,8 @@ void unshapeLongPieces(QTextDocument* document)
             return;
         piece.setPosition(from);
         piece.setPosition(to, QTextCursor::KeepAnchor);
-        piece.mergeCharFormat(unshaped);
+        if (drawsRightUnshaped(piece.selectedText()))
+            piece.mergeCharFormat(unshaped);
     };
     for (auto it = document->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame* frame = it.currentFrame())

@@ -7,6 +7,7 @@
 #include "app/forms.h"
 #include "colouring/html_highlighter.h"
 #include "rules/html_scanner.h"
+#include "rules/text_shaping.h"
 #include "support/app_fixture.h"
 
 #include <QFile>
@@ -92,15 +93,15 @@ QPalette darkPalette()
 }
 
 // An editor without colours set to draw one line of `text` as `highlighter`
-// should: in the colour of `kind` (if not -1), and unshaped where a line
-// that long is laid out so.
+// should: in the colour of `kind` (if not -1), and unshaped where such a
+// line is laid out so.
 void drawLike(DocumentEditor* plain, const HtmlHighlighter& highlighter, int kind, const QString& text)
 {
     QPalette palette = plain->palette();
     if (kind >= 0)
         palette.setColor(QPalette::Text, highlighter.kindFormat(HtmlKind(kind)).foreground().color());
     plain->setPalette(palette);
-    if (text.size() >= HtmlHighlighter::UnshapedLineLength) {
+    if (text.size() >= HtmlHighlighter::UnshapedLineLength && drawsRightUnshaped(text)) {
         QFont unshaped = plain->font();
         unshaped.setStyleStrategy(QFont::PreferNoShaping);
         plain->setFont(unshaped);
@@ -311,17 +312,24 @@ private Q_SLOTS:
     void longLinesUnshaped_data()
     {
         QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("filler");
         QTest::addColumn<bool>("unshaped");
         const int limit = HtmlHighlighter::UnshapedLineLength;
-        QTest::newRow("just short of it") << limit - 1 << false;
-        QTest::newRow("at it") << limit << true;
-        QTest::newRow("past the coloured length") << MaxHighlightedLineLength + 1 << true;
+        QTest::newRow("just short of it") << limit - 1 << "x" << false;
+        QTest::newRow("at it") << limit << "x" << true;
+        QTest::newRow("past the coloured length") << MaxHighlightedLineLength + 1 << "x" << true;
+        QTest::newRow("Japanese") << limit << "日本語" << true;
+        // Joined letters and stacked marks need shaping to read at all.
+        QTest::newRow("Arabic") << limit << "مرحبا" << false;
+        QTest::newRow("combining marks") << limit << "e\u0301" << false;
     }
 
     void longLinesUnshaped()
     {
         QFETCH(int, length);
+        QFETCH(QString, filler);
         QFETCH(bool, unshaped);
+        const bool fillerUnshaped = filler == QLatin1String("x") || filler == QStringLiteral("日本語");
         auto unshapedAll = [](const QTextBlock& line) {
             const QList<QTextLayout::FormatRange> given = line.layout()->formats();
             return given.size() == 1 && given.constFirst().start == 0
@@ -330,7 +338,7 @@ private Q_SLOTS:
         };
         DocumentEditor editor;
         new HtmlHighlighter(&editor);
-        const QString line = QStringLiteral("<b>") + QString(length - 3, u'x');
+        const QString line = QStringLiteral("<b>") + filler.repeated(length).left(length - 3);
         editor.setPlainText(QStringLiteral("<p>short</p>\n") + line + QStringLiteral("\nend"));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -344,10 +352,10 @@ private Q_SLOTS:
         caret.movePosition(QTextCursor::EndOfBlock);
         editor.setTextCursor(caret);
         QTest::keyClick(&editor, Qt::Key_A);  // one character longer
-        QVERIFY(unshapedAll(longLine));
+        QCOMPARE(unshapedAll(longLine), fillerUnshaped);
         QTest::keyClick(&editor, Qt::Key_Backspace);
         QTest::keyClick(&editor, Qt::Key_Backspace);  // one shorter than at first
-        QCOMPARE(unshapedAll(longLine), length - 1 >= HtmlHighlighter::UnshapedLineLength);
+        QCOMPARE(unshapedAll(longLine), fillerUnshaped && length - 1 >= HtmlHighlighter::UnshapedLineLength);
         QCOMPARE(longLine.text(), line.left(length - 1));
         QVERIFY(shortLine.layout()->formats().isEmpty());
     }

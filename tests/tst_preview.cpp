@@ -681,8 +681,8 @@ private Q_SLOTS:
     }
 
     // A paragraph or table so long that its layout would hold keys for
-    // longer than a slice is shaped without OpenType, all of it; the pieces
-    // around it keep their shaping, and the page's text is all shown.
+    // longer than a slice is shaped without OpenType, all of it, if its text
+    // reads right so; the pieces around it keep their shaping.
     void longPiecesUnshaped()
     {
         showWindow();
@@ -690,8 +690,10 @@ private Q_SLOTS:
         QString rows;
         for (int i = 0; i < 500; ++i)
             rows += QStringLiteral("<TR><TD>row %1</TD><TD>Some text in a cell of the table</TD></TR>\n").arg(i);
+        // Arabic needs its letters joined, whatever the cost.
+        const QString arabic = QStringLiteral("مرحبا بالعالم ").repeated(1500);
         setEditor(QStringLiteral("[]<BODY><P>short first</P>\n<P>") + words
-                  + QStringLiteral("</P>\n<P>short between</P>\n<TABLE>") + rows
+                  + QStringLiteral("</P>\n<P>short between</P>\n<P>") + arabic + QStringLiteral("</P>\n<TABLE>") + rows
                   + QStringLiteral("</TABLE>\n<TABLE><TR><TD>small table</TD></TR></TABLE>\n<P>short last</P></BODY>"));
         pane()->setShown(true);
         QTRY_VERIFY(pane()->isCurrent());
@@ -705,6 +707,8 @@ private Q_SLOTS:
         QCOMPARE(unshapedAt(QStringLiteral("short first")), 0);
         QCOMPARE(unshapedAt(QStringLiteral("Some text of the page")), 1);
         QCOMPARE(unshapedAt(QStringLiteral("short between")), 0);
+        QVERIFY(page->find(QStringLiteral("مرحبا")).block().length() > 16384);
+        QCOMPARE(unshapedAt(QStringLiteral("مرحبا")), 0);
         QCOMPARE(unshapedAt(QStringLiteral("row 0")), 1);
         QCOMPARE(unshapedAt(QStringLiteral("row 499")), 1);
         QCOMPARE(unshapedAt(QStringLiteral("small table")), 0);
