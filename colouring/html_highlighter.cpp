@@ -88,28 +88,6 @@ QTextDocument* withLineLayout(DocumentEditor* editor)
     return document;
 }
 
-bool hasRightToLeft(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 bool isDark(const QPalette& palette)
 {
     return palette.color(QPalette::Base).lightness() < 128;
@@ -290,16 +268,15 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
     const auto* data = dynamic_cast<const LineRuns*>(line.userData());
     static const QList<HtmlRun> none;
     const QList<HtmlRun>& runs = data ? data->runs : none;
-    // A long line is drawn here also without colours, for its part in view.
-    const bool longLine = line.length() > UnshapedLineLength;
-    if (runs.isEmpty() && !longLine)
-        return false;
     QTextLayout* layout = line.layout();
+    bool unshaped = false;  // given at colouring to a long line that reads right so
+    bool othersGiven = false;
+    for (const QTextLayout::FormatRange& range : layout->formats())
+        (range.format == unshaped_ ? unshaped : othersGiven) = true;
+    // A line laid out unshaped is drawn here also without colours, for its part in view.
+    if (runs.isEmpty() && !unshaped)
+        return false;
     const QString preedit = layout->preeditAreaText();
-    const QList<QTextLayout::FormatRange> given = layout->formats();
-    const bool othersGiven = std::any_of(given.cbegin(), given.cend(), [this](const QTextLayout::FormatRange& range) {
-        return range.format != unshaped_;
-    });
     if (!selections.isEmpty() || !preedit.isEmpty() || othersGiven) {
         // Qt draws the runs as selections under the real ones; text being
         // composed stands in the layout's text at the preedit position.
@@ -328,16 +305,16 @@ bool HtmlHighlighter::drawLine(QPainter* painter, const QTextBlock& line, const 
     const QPen plain = painter->pen();
     const QPointF origin = offset + layout->position();
     // The text of each row in the clip. Finding a glyph costs a walk along
-    // its row, so a long row gives only the characters in view, and some to
-    // spare for glyphs reaching over; not so where right-to-left text puts
-    // characters out of their order on the screen.
+    // its row, so a line laid out unshaped, whose characters are drawn in
+    // their order, gives only those in view, and some to spare for glyphs
+    // reaching over.
     struct ShownRow {
         QTextLine row;
         int from;
         int to;
     };
     QVarLengthArray<ShownRow, 8> shown;
-    const bool wholeRows = !longLine || hasRightToLeft(line.text());
+    const bool wholeRows = !unshaped;
     constexpr int Spare = 4;
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine row = layout->lineAt(i);

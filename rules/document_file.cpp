@@ -608,9 +608,12 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Unreachable)
         return withPath(refusal(ReadStatus::CannotOpen, QStringLiteral("ファイルを開けません。")));
-    // Checked before opening: opening a pipe would wait for a writer.
-    if (kind != PathKind::RegularFile)
+    const auto notRegular = [&] {
         return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
+    };
+    // Checked before opening, so that a device is not even opened.
+    if (kind != PathKind::RegularFile)
+        return notRegular();
     QFile file;
     const auto cannotRead = [&](const QString& message, const QString& reason) {
         ReadResult result = withPath(refusal(ReadStatus::CannotOpen, message.arg(reason)));
@@ -622,7 +625,7 @@ ReadResult readDocumentFile(const QString& path, std::optional<TextEncoding> enc
     case OpenedFile::Regular:
         break;
     case OpenedFile::NotRegular:
-        return withPath(refusal(ReadStatus::NotRegularFile, QStringLiteral("フォルダーや特殊なファイルは開けません。")));
+        return notRegular();
     case OpenedFile::Failed:
         return cannotRead(QStringLiteral("ファイルを開けません（%1）。"), reason);
     }

@@ -19,6 +19,16 @@ bool standsAlone(char32_t c)
     }
     if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
         return false;  // variation selectors
+    switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+        return false;  // drawn out of the text's order, some signs too
+    default:
+        break;
+    }
     switch (QChar::script(c)) {
     case QChar::Script_Common:
         return c <= 0xFFFF;  // beyond: emoji, whose sequences are ligatures

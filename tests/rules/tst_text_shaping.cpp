@@ -29,6 +29,8 @@ private slots:
         QTest::newRow("emoji sequence") << QStringLiteral("👩\u200D💻") << false;
         QTest::newRow("variation selector") << QStringLiteral("☺\uFE0F") << false;
         QTest::newRow("zero-width joiner alone") << QStringLiteral("a\u200Db") << false;
+        QTest::newRow("Arabic question mark among Latin") << QStringLiteral("what\u061F") << false;
+        QTest::newRow("right-to-left mark") << QStringLiteral("a\u200Fb") << false;
         QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) << false;
     }
 
