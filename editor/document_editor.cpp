@@ -92,10 +92,24 @@ void DocumentEditor::setMarks(const QObject* owner, const QList<QTextEdit::Extra
     } else {
         mine->second = marks;
     }
-    QList<QTextEdit::ExtraSelection> all;
-    for (const auto& m : std::as_const(marks_))
-        all += m.second;
-    setExtraSelections(all);
+    // Qt finds where the marks before stood, and may lay lines out to do so
+    // (in an edit, before its own layout); what that sets off (a scroll bar,
+    // a feature marking what is in view) may ask for marks again. Qt must
+    // not be given marks while it reads the ones it has: they would go from
+    // under it, and the marks it was given first would end up shown.
+    if (settingMarks_) {
+        marksChanged_ = true;
+        return;
+    }
+    settingMarks_ = true;
+    do {
+        marksChanged_ = false;
+        QList<QTextEdit::ExtraSelection> all;
+        for (const auto& m : std::as_const(marks_))
+            all += m.second;
+        setExtraSelections(all);
+    } while (marksChanged_);
+    settingMarks_ = false;
 }
 
 void DocumentEditor::keyPressEvent(QKeyEvent* event)

@@ -50,6 +50,8 @@ protected:
 
 private:
     QList<std::pair<const QObject*, QList<QTextEdit::ExtraSelection>>> marks_;
+    bool settingMarks_ = false;  // Qt is taking them
+    bool marksChanged_ = false;  // meanwhile
     QPointer<const QObject> painterOwner_;
     LinePainter linePainter_;
 };
