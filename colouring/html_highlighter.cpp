@@ -16,9 +16,10 @@
 namespace {
 
 // After an edit only [from, from + added) of the document as it now stands
-// changed, so that is all this layout is told: the plain text layout would
-// count the span's old and new lengths together, take the next line for
-// changed as well, and repaint the whole view on every key.
+// changed (and the place just past it, for an edit of several places), so
+// that is all this layout is told: the plain text layout would count the
+// span's old and new lengths together, take the next line for changed as
+// well, and repaint the whole view on every key.
 class LineLayout : public QPlainTextDocumentLayout
 {
 public:
@@ -43,8 +44,13 @@ protected:
     {
         if (afterEdit_) {
             afterEdit_ = false;
+            // An edit of several places in one step (tags put around lines,
+            // or its undo) counts the text between them as taken out and put
+            // in again; what it took out last may have stood just past that,
+            // at the start of a line, which changed too.
+            const int reach = charsRemoved > 0 && charsAdded > 0 ? 1 : 0;
             charsRemoved = 0;
-            charsAdded = std::max(charsAdded, 1);
+            charsAdded = std::min(std::max(charsAdded, 1) + reach, document()->characterCount() - from);
             const QTextBlock block = document()->findBlock(from);
             if (oldHeight_ >= 0 && block == document()->findBlock(from + charsAdded - 1)) {
                 relayOut(block);

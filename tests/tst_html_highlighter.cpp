@@ -281,6 +281,59 @@ private Q_SLOTS:
                  QStringLiteral("ttt...tttt\nttt...tttt...\nttt.....tttt\nttt....tttt"));
     }
 
+    // An edit of two places in one step, such as tags put around lines and
+    // its undo, lays out every line it changed, the one where it ended too:
+    // a line left with its old layout would have the caret read lines that
+    // are not there (Shift+Home crashed).
+    void editOfTwoPlacesLaidOut_data()
+    {
+        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<bool>("undone");
+        for (const bool wrapped : {false, true}) {
+            for (const bool undone : {false, true}) {
+                const char* how = wrapped ? (undone ? "wrapped, undone" : "wrapped") : (undone ? "undone" : "done");
+                QTest::addRow("%s", how) << QStringLiteral("last words") << wrapped << undone;
+                QTest::addRow("empty last line, %s", how) << QString() << wrapped << undone;
+            }
+        }
+    }
+
+    void editOfTwoPlacesLaidOut()
+    {
+        QFETCH(QString, lastLine);
+        QFETCH(bool, wrapped);
+        QFETCH(bool, undone);
+        DocumentEditor editor;
+        new HtmlHighlighter(&editor);
+        editor.resize(400, 200);
+        if (wrapped)
+            editor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        editor.setPlainText(QStringLiteral("first line\nsecond\nthird\n") + lastLine);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // As the palette puts tags around all the text: at its end, then its start.
+        QTextCursor wrap(editor.document());
+        wrap.beginEditBlock();
+        wrap.movePosition(QTextCursor::End);
+        wrap.insertText(QStringLiteral("</DIV>"));
+        wrap.setPosition(0);
+        wrap.insertText(QStringLiteral("<DIV align=left>"));
+        wrap.endEditBlock();
+        if (undone)
+            editor.undoChange();
+        for (QTextBlock line = editor.document()->begin(); line.isValid(); line = line.next()) {
+            const QTextLayout* layout = line.layout();
+            if (layout->lineCount() == 0)
+                continue;  // laid out when first needed
+            const QTextLine row = layout->lineAt(layout->lineCount() - 1);
+            QCOMPARE(row.textStart() + row.textLength(), line.length() - 1);
+        }
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(editor.textCursor().selectedText(), undone ? lastLine : lastLine + QStringLiteral("</DIV>"));
+    }
+
     // A key is laid out once, not once for the old height and once more;
     // what is drawn after each key is the line as it now stands.
     void typedLineLaidOutAnew()
