@@ -1,15 +1,13 @@
 #pragma once
-#include <QFile>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
 #include "rules/disk_record.h"
 #include "rules/encoding_detection.h"
 
 #include <optional>
-
-class QFileDevice;
 
 // Longest document the editor holds, in characters; a line break counts as one.
 inline constexpr int MaxDocumentLength = 524288;
